@@ -1,0 +1,101 @@
+# Helpers every subsystem uses to declare its libraries, tests, fuzzers and benchmarks.
+include_guard(GLOBAL)
+
+set(PRODUCT_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." CACHE INTERNAL "")
+get_filename_component(PRODUCT_ROOT "${PRODUCT_ROOT}" ABSOLUTE)
+
+add_library(product_options INTERFACE)
+target_include_directories(product_options INTERFACE "${PRODUCT_ROOT}")
+target_compile_options(product_options INTERFACE -Wall -Wextra $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
+if(PRODUCT_WINDOWS)
+  # Windows 7 is the oldest system the product supports. No UNICODE: the provider, the service
+  # and the event library speak code page 932; wide calls are spelled with their W suffix.
+  target_compile_definitions(product_options INTERFACE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX WIN32_LEAN_AND_MEAN)
+  target_link_options(product_options INTERFACE -static -static-libgcc -static-libstdc++)
+endif()
+
+# product_library(NAME <name> [PLATFORM_NEUTRAL] SOURCES ... [LIBS ...])
+# PLATFORM_NEUTRAL code builds in every configuration; anything else only for Windows.
+function(product_library)
+  cmake_parse_arguments(A "PLATFORM_NEUTRAL" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${A_NAME} STATIC ${A_SOURCES})
+  target_link_libraries(${A_NAME} PUBLIC product_options ${A_LIBS})
+endfunction()
+
+# product_test(NAME <name> SOURCES ... [LIBS ...] [ARGS ...] [TIMEOUT s] [PROPERTIES ...])
+# One ctest entry per test program: under Wine a process start is the expensive part.
+# Windows programs run through the cross-compiling emulator (tools/wine-run).
+function(product_test)
+  if(NOT PRODUCT_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "NAME;TIMEOUT" "SOURCES;LIBS;ARGS;PROPERTIES" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_link_libraries(${A_NAME} PRIVATE product_options product_test_main ${A_LIBS})
+  add_test(NAME ${A_NAME} COMMAND ${A_NAME} ${A_ARGS})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${A_NAME} PROPERTIES TIMEOUT ${A_TIMEOUT} ${A_PROPERTIES})
+endfunction()
+
+# product_fuzzer(NAME <name> SOURCES ... [LIBS ...])
+# A libFuzzer target. The native test run replays its saved corpus (fuzz/corpus/<name>);
+# tools/test also fuzzes it for a short, fixed time.
+function(product_fuzzer)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT PRODUCT_FUZZ)
+    return()
+  endif()
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_link_libraries(${A_NAME} PRIVATE product_options ${A_LIBS})
+  target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
+  set(corpus "${PRODUCT_ROOT}/fuzz/corpus/${A_NAME}")
+  file(MAKE_DIRECTORY "${corpus}")
+  add_test(NAME ${A_NAME}.replay COMMAND "${PRODUCT_ROOT}/tools/fuzz-replay" $<TARGET_FILE:${A_NAME}> "${corpus}")
+  set_tests_properties(${A_NAME}.replay PROPERTIES LABELS "fuzz-replay" TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY PRODUCT_FUZZERS ${A_NAME})
+endfunction()
+
+# product_benchmark(NAME <name> SOURCES ... [LIBS ...]) — Google Benchmark programs, built in
+# the bench configuration only (no sanitizers, optimised) and run by tools/bench.
+function(product_benchmark)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT PRODUCT_BENCH)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_link_libraries(${A_NAME} PRIVATE product_options benchmark::benchmark ${A_LIBS})
+  set_property(GLOBAL APPEND PROPERTY PRODUCT_BENCHMARKS ${A_NAME})
+endfunction()
+
+# product_check_binary(TARGET <target> MACHINE x64|x86 [DEF file.def])
+# A host-side test that reads the built deliverable with objdump -p: machine type, the exports
+# the .def lists, and imports of system DLLs only.
+function(product_check_binary)
+  cmake_parse_arguments(A "" "TARGET;MACHINE;DEF" "" ${ARGN})
+  if(NOT PRODUCT_WINDOWS OR NOT PRODUCT_TESTS)
+    return()
+  endif()
+  set(def_arg "")
+  if(A_DEF)
+    set(def_arg --def "${A_DEF}")
+  endif()
+  add_test(NAME check-binary.${A_TARGET}
+           COMMAND "${PRODUCT_ROOT}/tools/check-binary" --objdump "${CMAKE_OBJDUMP}" --machine ${A_MACHINE}
+                   ${def_arg} $<TARGET_FILE:${A_TARGET}>)
+  set_property(GLOBAL APPEND PROPERTY PRODUCT_DELIVERABLES ${A_TARGET})
+endfunction()
+
+# product_deliverable(TARGET <target>) — stage the binary into dist/<x64|x86>/ on install.
+function(product_deliverable)
+  cmake_parse_arguments(A "" "TARGET" "" ${ARGN})
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(arch x64)
+  else()
+    set(arch x86)
+  endif()
+  install(TARGETS ${A_TARGET} RUNTIME DESTINATION ${arch} COMPONENT Deliverables
+                              LIBRARY DESTINATION ${arch} COMPONENT Deliverables)
+endfunction()
