@@ -2,15 +2,16 @@
 // CreateDirectory and from the folder that was created with it.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <aclapi.h>
 #include <sddl.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "productdata/datafolder/data_folder_security.h"
 #include "productdata/datafolder/folder_chain.h"
 #include "productdata/datafolder/path_mgr.h"
+#include "productdata/datafolder/win32_folder_creator.h"
 
 namespace {
 
@@ -82,38 +83,62 @@ TEST(DataFolderSecurity, DescriptorHoldsExactlyTheFourEntries) {
   ExpectTheFourEntries(aces);
 }
 
-TEST(DataFolderSecurity, CreatedFolderCarriesTheList) {
+struct Passed {
+  std::string path;
+  bool secured;
+  std::vector<Ace> aces;
+  BOOL inheritHandle;
+};
+
+BOOL RecordingCreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES attributes, void* context) {
+  auto& passed = *static_cast<std::vector<Passed>*>(context);
+  Passed call{path, attributes != nullptr, {}, FALSE};
+  if (attributes != nullptr) {
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    ::GetSecurityDescriptorDacl(attributes->lpSecurityDescriptor, &present, &dacl, &defaulted);
+    call.aces = ReadAces(dacl);
+    call.inheritHandle = attributes->bInheritHandle;
+  }
+  passed.push_back(call);
+  return ::CreateDirectoryA(path, attributes);
+}
+
+// Wine stores a folder's list in its own way (it rewrites CREATOR OWNER and drops entries), so the
+// list is checked where it is handed to CreateDirectory.
+TEST(DataFolderSecurity, OnlyTheDataFolderItselfIsCreatedWithTheList) {
   // A folder of this test program's own, so parallel tests never meet.
   char temp[MAX_PATH] = {};
   ::GetTempPathA(MAX_PATH, temp);
   const std::string base = RemoveTrailingBackslash(temp) + "\\datafolder_security_test_" + std::to_string(sizeof(void*) * 8);
-  const std::string target = base + "\\maker\\Tavi \x83\x7e\x83\x8b\x83\x5f\x83\x93 Pro";
-  ::RemoveDirectoryA(target.c_str());
-  ::RemoveDirectoryA((base + "\\maker").c_str());
-  ::RemoveDirectoryA(base.c_str());
+  const std::string maker = base + "\\maker";
+  const std::string target = maker + "\\Tavi \x83\x7e\x83\x8b\x83\x5f\x83\x93 Pro";
+  const auto clean = [&] {
+    ::RemoveDirectoryA(target.c_str());
+    ::RemoveDirectoryA(maker.c_str());
+    ::RemoveDirectoryA(base.c_str());
+  };
+  clean();
   ASSERT_TRUE(::CreateDirectoryA(base.c_str(), nullptr));
 
-  EXPECT_NE(Quorvel::DataFolder::CreateFolderChain(target, Quorvel::DataFolder::SystemFolderCreator()), 0);
+  std::vector<Passed> passed;
+  auto creator = Quorvel::DataFolder::MakeWin32FolderCreator(&RecordingCreateDirectory, &passed);
+  EXPECT_NE(Quorvel::DataFolder::CreateFolderChain(target, *creator), 0);
   EXPECT_NE(::GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES);
+  ASSERT_EQ(passed.size(), 2u);
+  EXPECT_EQ(passed[0].path, maker);
+  EXPECT_FALSE(passed[0].secured);
+  EXPECT_EQ(passed[1].path, target);
+  EXPECT_TRUE(passed[1].secured);
+  EXPECT_FALSE(passed[1].inheritHandle);
+  EXPECT_EQ(passed[1].aces.size(), 4u);
+  ExpectTheFourEntries(passed[1].aces);
 
-  PACL dacl = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  ASSERT_EQ(::GetNamedSecurityInfoA(target.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                                    nullptr, &descriptor),
-            ERROR_SUCCESS);
-  ExpectTheFourEntries(ReadAces(dacl));
-  ::LocalFree(descriptor);
-
-  // The level above got default security: no INTERACTIVE entry of ours.
-  ASSERT_EQ(::GetNamedSecurityInfoA((base + "\\maker").c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                                    nullptr, &dacl, nullptr, &descriptor),
-            ERROR_SUCCESS);
-  EXPECT_EQ(Find(ReadAces(dacl), "S-1-5-4"), nullptr);
-  ::LocalFree(descriptor);
-
-  ::RemoveDirectoryA(target.c_str());
-  ::RemoveDirectoryA((base + "\\maker").c_str());
-  ::RemoveDirectoryA(base.c_str());
+  // Once it exists nothing is created, and its list is left alone.
+  passed.clear();
+  EXPECT_NE(Quorvel::DataFolder::CreateFolderChain(target, *creator), 0);
+  EXPECT_TRUE(passed.empty());
+  clean();
 }
 
 }  // namespace
