@@ -43,8 +43,10 @@ class ISeeker : public virtual Object::IObject {
   }
 };
 
+// Each of IReader and IWriter has its own seeker part. IReaderWriter inherits them virtually so
+// that an implementation can give its reading and its writing side different IsOpen answers.
 class IReader : public IStreamReader, public ISeeker {};
 class IWriter : public IStreamWriter, public ISeeker {};
-class IReaderWriter : public IReader, public IWriter {};
+class IReaderWriter : public virtual IReader, public virtual IWriter {};
 
 }  // namespace IO
