@@ -1,31 +1,13 @@
 #include <windows.h>
 
+#include "framework/handle.h"
 #include "productdata/machineid/machine_id_io.h"
 #include "productdata/machineid/registry_record_store.h"
 
 namespace Quorvel::MachineID {
 
-namespace {
-
-class CKeyHandle {
- public:
-  CKeyHandle() = default;
-  ~CKeyHandle() {
-    if (m_key != nullptr) ::RegCloseKey(m_key);
-  }
-  CKeyHandle(const CKeyHandle&) = delete;
-  CKeyHandle& operator=(const CKeyHandle&) = delete;
-  HKEY* Put() { return &m_key; }
-  HKEY Get() const { return m_key; }
-
- private:
-  HKEY m_key = nullptr;
-};
-
-}  // namespace
-
 void ReadBinaryValue64(const RegistryPlace& place, Secure::STL::ByteVector& out) {
-  CKeyHandle key;
+  Framework::CRegKey key;
   // Without the 64-bit view a 32-bit process would be redirected to a different key.
   LONG result = ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, place.keyPath.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, key.Put());
   if (result != ERROR_SUCCESS) {

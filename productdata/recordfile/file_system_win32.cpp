@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "framework/handle.h"
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -9,21 +10,6 @@
 namespace Quorvel::RecordFile {
 
 namespace {
-
-class CFileHandle {
- public:
-  explicit CFileHandle(HANDLE handle) : m_handle(handle) {}
-  ~CFileHandle() {
-    if (Valid()) ::CloseHandle(m_handle);
-  }
-  CFileHandle(const CFileHandle&) = delete;
-  CFileHandle& operator=(const CFileHandle&) = delete;
-  bool Valid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
-  HANDLE Get() const { return m_handle; }
-
- private:
-  HANDLE m_handle;
-};
 
 FsError FromLastError(DWORD error) {
   switch (error) {
@@ -109,7 +95,7 @@ class CWin32File : public IFile {
   void DeleteOnClose() noexcept override { MarkForDeletion(m_handle.Get()); }
 
  private:
-  CFileHandle m_handle;
+  Framework::CHandle m_handle;
 };
 
 class CWin32FileSystem : public IFileSystem {
@@ -150,9 +136,9 @@ class CWin32FileSystem : public IFileSystem {
   }
 
   FsError Delete(const std::string& path) override {
-    CFileHandle handle(::CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    Framework::CHandle handle(::CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!handle.Valid()) return FromLastError(::GetLastError());
+    if (!handle.IsValid()) return FromLastError(::GetLastError());
     return MarkForDeletion(handle.Get()) ? FsError::kNone : FromLastError(::GetLastError());
   }
 
