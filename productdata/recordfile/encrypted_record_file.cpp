@@ -27,6 +27,8 @@ namespace {
       Fail(CFileException::kNotFound, "no such file", path);
     case FsError::kSharing:
       Fail(CFileException::kSharing, "file in use", path);
+    case FsError::kLink:
+      Fail(CFileException::kLinkRefused, "refused link", path);
     default:
       Fail(CFileException::kIo, "cannot open", path);
   }

@@ -11,7 +11,8 @@
 
 namespace Quorvel::RecordFile {
 
-enum class FsError { kNone, kNotFound, kSharing, kExists, kOther };
+// kLink: the name is a link, which is never followed.
+enum class FsError { kNone, kNotFound, kSharing, kExists, kLink, kOther };
 
 struct PathInfo {
   bool exists = false;

@@ -23,6 +23,8 @@ FsError FromErrno(int error) {
       return FsError::kNotFound;
     case EEXIST:
       return FsError::kExists;
+    case ELOOP:
+      return FsError::kLink;
     case EBUSY:
       return FsError::kSharing;
     default:
@@ -99,8 +101,7 @@ class CPosixFileSystem : public IFileSystem {
     const std::string native = ToNativePath(path);
     const int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-      // A link at the name is refused like a reparse point.
-      error = errno == ELOOP ? FsError::kOther : FromErrno(errno);
+      error = FromErrno(errno);
       return nullptr;
     }
     error = FsError::kNone;
