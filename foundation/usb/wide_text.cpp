@@ -34,10 +34,19 @@ std::string WideToMultiByte(std::u16string_view text) {
   if (text.empty()) {
     return {};
   }
-  iconv_t cd = iconv_open("CP932", "UTF-16LE");
+  // Opening a converter costs more than a whole name; each thread keeps one.
+  struct CConverter {
+    iconv_t cd = iconv_open("CP932", "UTF-16LE");
+    ~CConverter() {
+      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
+  };
+  thread_local CConverter converter;
+  iconv_t cd = converter.cd;
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     return {};
   }
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::vector<char> in(text.size() * 2);
   for (std::size_t i = 0; i < text.size(); ++i) {
     in[2 * i] = static_cast<char>(text[i] & 0xFF);
@@ -59,7 +68,6 @@ std::string WideToMultiByte(std::u16string_view text) {
       srcLeft = srcLeft >= 2 ? srcLeft - 2 : 0;
     }
   }
-  iconv_close(cd);
   return out;
 }
 
