@@ -243,3 +243,19 @@ TEST(SettingsPayload, ReadFailureKeepsWhatWasReadBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsPayload, SerializerWithoutRecordOrOutputThrowsItsOwnError) {
+  using namespace Quorvel::Setting;
+  V3::CData data;
+  Object::CObject<V3::CSerializer> noOutput(new V3::CSerializer(&data));
+  EXPECT_THROW(noOutput->Serialize(), V3::CSerializer::_EXCEPTION);
+  Object::CObject<V2::CSerializer> noRecord(new V2::CSerializer(nullptr));
+  std::vector<unsigned char> bytes;
+  noRecord->Output().Reset(new IO::CStreamWriterSTLContainerImpl<std::vector<unsigned char>>(&bytes));
+  EXPECT_THROW(noRecord->Serialize(), V2::CSerializer::_EXCEPTION);
+  EXPECT_TRUE(bytes.empty());
+}
+
+}  // namespace
