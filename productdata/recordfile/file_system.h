@@ -26,6 +26,13 @@ struct FileFacts {
   std::uint64_t size = 0;
 };
 
+// A folder held open so that it cannot be renamed, replaced or removed while a data file in it is
+// being read or written; released when destroyed.
+class IPinnedFolder {
+ public:
+  virtual ~IPinnedFolder() = default;
+};
+
 // An open file; closing it is destroying it.
 class IFile {
  public:
@@ -46,8 +53,9 @@ class IFile {
 class IFileSystem {
  public:
   virtual ~IFileSystem() = default;
-  // Describes the entry itself, never what a link points to.
-  virtual PathInfo Query(const std::string& path) = 0;
+  // Opens the folder entry itself, never what a link points to, and describes it in `info`.
+  // Null when there is nothing to hold (info.exists is then false, or the entry is not a folder).
+  virtual std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) = 0;
   // Reading, others may read but not write.
   virtual std::unique_ptr<IFile> OpenForRead(const std::string& path, FsError& error) = 0;
   // Fails with kExists when anything, a link included, has the name; nobody else may open it.

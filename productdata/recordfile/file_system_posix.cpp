@@ -32,6 +32,15 @@ FsError FromErrno(int error) {
   }
 }
 
+class CPinnedFolder : public IPinnedFolder {
+ public:
+  explicit CPinnedFolder(int fd) : m_fd(fd) {}
+  ~CPinnedFolder() override { ::close(m_fd); }
+
+ private:
+  int m_fd;
+};
+
 class CPosixFile : public IFile {
  public:
   CPosixFile(int fd, std::string nativePath) : m_fd(fd), m_path(std::move(nativePath)) {}
@@ -87,14 +96,23 @@ class CPosixFile : public IFile {
 
 class CPosixFileSystem : public IFileSystem {
  public:
-  PathInfo Query(const std::string& path) override {
-    PathInfo info;
+  std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) override {
+    info = PathInfo{};
+    const std::string native = ToNativePath(path);
     struct stat status {};
-    if (::lstat(ToNativePath(path).c_str(), &status) != 0) return info;
+    if (::lstat(native.c_str(), &status) != 0) return nullptr;
     info.exists = true;
     info.directory = S_ISDIR(status.st_mode);
     info.reparsePoint = S_ISLNK(status.st_mode);
-    return info;
+    if (!info.directory) return nullptr;
+    // POSIX cannot keep a folder from being renamed; the open descriptor only ties the check to
+    // the folder that was there.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      info.reparsePoint = true;
+      return nullptr;
+    }
+    return std::make_unique<CPinnedFolder>(fd);
   }
 
   std::unique_ptr<IFile> OpenForRead(const std::string& path, FsError& error) override {
