@@ -8,8 +8,6 @@
 namespace SecureEdit {
 namespace {
 
-constexpr const char* kObjectProperty = "SecureEdit.Object";
-
 constexpr bool IsWide(char) { return false; }
 constexpr bool IsWide(char16_t) { return true; }
 
@@ -48,6 +46,7 @@ void ToMultiByte(std::u16string_view text, Secure::STL::String& out) {
 
 template <class Char>
 CSecureEditT<Char>::CSecureEditT() {
+  if (IsWide(Char())) m_charSet = Framework::CharSet::Wide;
   m_placeholderText.assign(kPlaceholderLength, CMaskTraits<Char>::kPlaceholder);
 }
 
@@ -57,82 +56,41 @@ CSecureEditT<Char>::~CSecureEditT() {
 }
 
 template <class Char>
-bool CSecureEditT<Char>::SubclassDlgItem(UINT id, HWND dialog) {
-  const HWND edit = GetDlgItem(dialog, static_cast<int>(id));
-  return edit != nullptr && SubclassWindow(edit);
-}
-
-template <class Char>
-bool CSecureEditT<Char>::SubclassWindow(HWND edit) {
-  if (m_hWnd != nullptr || edit == nullptr || GetPropA(edit, kObjectProperty) != nullptr) return false;
-  if (!SetPropA(edit, kObjectProperty, this)) return false;
-  const auto proc = reinterpret_cast<LONG_PTR>(&CSecureEditT::StaticWindowProc);
-  m_superProc = reinterpret_cast<WNDPROC>(IsWide(Char()) ? SetWindowLongPtrW(edit, GWLP_WNDPROC, proc)
-                                                         : SetWindowLongPtrA(edit, GWLP_WNDPROC, proc));
-  if (m_superProc == nullptr) {
-    RemovePropA(edit, kObjectProperty);
-    return false;
-  }
-  m_hWnd = edit;
-  m_previousInputContext = ImmAssociateContext(edit, nullptr);
-  PreSubclassWindow();
-  return true;
-}
-
-template <class Char>
-HWND CSecureEditT<Char>::UnsubclassWindow() {
-  const HWND window = m_hWnd;
-  if (window == nullptr) return nullptr;
-  if (IsWide(Char())) {
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_superProc));
-  } else {
-    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_superProc));
-  }
-  ImmAssociateContext(window, m_previousInputContext);
-  Detach();
-  return window;
-}
-
-template <class Char>
-void CSecureEditT<Char>::Detach() {
-  if (m_hWnd != nullptr) RemovePropA(m_hWnd, kObjectProperty);
-  m_hWnd = nullptr;
-  m_superProc = nullptr;
-  m_previousInputContext = nullptr;
-}
-
-template <class Char>
 void CSecureEditT<Char>::PreSubclassWindow() {
+  m_previousInputContext = ImmAssociateContext(Handle(), nullptr);
   if (m_placeholder) ShowText(m_placeholderText);
+}
+
+template <class Char>
+HWND CSecureEditT<Char>::UnsubclassWindow() noexcept {
+  const HWND window = Handle();
+  if (window == nullptr) return nullptr;
+  ImmAssociateContext(window, m_previousInputContext);
+  m_previousInputContext = nullptr;
+  return CWindow::UnsubclassWindow();
 }
 
 template <class Char>
 void CSecureEditT<Char>::SetPlaceholderMode(bool on) {
   m_placeholder = on ? 1 : 0;
-  if (on && m_hWnd != nullptr) ShowText(m_placeholderText);
+  if (on && Handle() != nullptr) ShowText(m_placeholderText);
 }
 
 template <class Char>
-LRESULT CALLBACK CSecureEditT<Char>::StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = static_cast<CSecureEditT*>(GetPropA(window, kObjectProperty));
-  if (self == nullptr || self->m_hWnd != window) {
-    return IsWide(Char()) ? DefWindowProcW(window, message, wParam, lParam)
-                          : DefWindowProcA(window, message, wParam, lParam);
+bool CSecureEditT<Char>::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+  if (message != WM_COMMAND) return false;
+  switch (HIWORD(wParam)) {
+    case EN_UPDATE:
+      OnEnUpdate();
+      result = 0;
+      return true;
+    case EN_SETFOCUS:
+      OnEnSetFocus();
+      result = 0;
+      return true;
+    default:
+      return false;
   }
-  if (message == WM_NCDESTROY) {
-    const WNDPROC super = self->m_superProc;
-    self->Detach();
-    return IsWide(Char()) ? CallWindowProcW(super, window, message, wParam, lParam)
-                          : CallWindowProcA(super, window, message, wParam, lParam);
-  }
-  return self->WindowProc(message, wParam, lParam);
-}
-
-template <class Char>
-LRESULT CSecureEditT<Char>::Default(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_hWnd == nullptr) return 0;
-  return IsWide(Char()) ? CallWindowProcW(m_superProc, m_hWnd, message, wParam, lParam)
-                        : CallWindowProcA(m_superProc, m_hWnd, message, wParam, lParam);
 }
 
 template <class Char>
@@ -143,95 +101,101 @@ LRESULT CSecureEditT<Char>::Input(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 template <class Char>
-LRESULT CSecureEditT<Char>::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // Nothing may escape into the window manager. Once a message has been handed on, a failure
-  // never hands it on again: an input lost is safer than an input done twice.
+bool CSecureEditT<Char>::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  // Every message is answered here: once a message has been handed on, a failure must not
+  // let the window base hand it on again. An input lost is safer than an input done twice.
   bool handedOn = false;
   try {
-    switch (message) {
-      case WM_CHAR:
-        if constexpr (std::is_same_v<Char, char>) {
-          char pair[3] = {};
-          if (TakeDoubleByte(wParam, pair)) {
-            handedOn = true;
-            return Input(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pair));
-          }
-          if (m_leadByte != 0) return 0;  // waiting for the trail byte
-        }
-        if (IsRefusedChar(wParam)) return Refuse();
-        if (wParam == kCtrlZ) return 0;  // undo, in the form of a key
-        handedOn = true;
-        return Input(message, wParam, lParam);
-      case WM_IME_CHAR:
-        if (IsRefusedChar(wParam)) return Refuse();
-        handedOn = true;
-        return Input(message, wParam, lParam);
-      case WM_UNICHAR:
-        if (wParam != UNICODE_NOCHAR && static_cast<UINT>(wParam) == MaskCodePoint<Char>()) return Refuse();
-        handedOn = true;
-        return Input(message, wParam, lParam);
-      case WM_KEYDOWN:
-        // Shift+Insert pastes without a WM_PASTE.
-        if (wParam == VK_INSERT && (GetKeyState(VK_SHIFT) & 0x8000) && !(GetKeyState(VK_CONTROL) & 0x8000) &&
-            ClipboardHoldsMask()) {
-          return Refuse();
-        }
-        handedOn = true;
-        return Input(message, wParam, lParam);
-      case WM_KEYUP:
-      case WM_DEADCHAR:
-      case WM_CLEAR:
-        handedOn = true;
-        return Input(message, wParam, lParam);
-      case WM_PASTE:
-        if (ClipboardHoldsMask()) return Refuse();
-        handedOn = true;
-        return Input(message, wParam, lParam);
-      case WM_CUT:
-        // The masks are no use on the clipboard: a cut only clears the selection.
-        handedOn = true;
-        return Input(WM_CLEAR, 0, 0);
-      case WM_UNDO:
-      case EM_UNDO:
-      case EM_CANUNDO:
-        // The undo buffer would hold an earlier window text; undo is never offered.
-        return FALSE;
-      case WM_MOUSEMOVE:
-      case WM_LBUTTONUP:
-      case WM_LBUTTONDBLCLK:
-      case WM_MBUTTONUP:
-      case WM_MBUTTONDBLCLK:
-      case WM_RBUTTONUP:
-      case WM_RBUTTONDBLCLK: {
-        handedOn = true;
-        const LRESULT result = Default(message, wParam, lParam);
-        if (m_placeholder) SelectAllAndScroll();
-        return result;
-      }
-      case WM_SETFOCUS: {
-        handedOn = true;
-        const LRESULT result = Default(message, wParam, lParam);
-        OnEnSetFocus();
-        return result;
-      }
-      case WM_CONTEXTMENU:
-      case WM_SYSCHAR:
-      case WM_SYSKEYDOWN:
-      case WM_SETTEXT:
-      case EM_REPLACESEL: {
-        // Ways into the text that bypass the messages above (the context menu's commands
-        // among them): the masks are checked afterwards all the same.
-        handedOn = true;
-        const LRESULT result = Default(message, wParam, lParam);
-        OnEnUpdate();
-        return result;
-      }
-      default:
-        handedOn = true;
-        return Default(message, wParam, lParam);
-    }
+    result = Dispatch(message, wParam, lParam, handedOn);
   } catch (...) {
-    return handedOn ? 0 : Default(message, wParam, lParam);
+    result = handedOn ? 0 : DefaultProc(message, wParam, lParam);
+  }
+  return true;
+}
+
+template <class Char>
+LRESULT CSecureEditT<Char>::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool& handedOn) {
+  switch (message) {
+    case WM_CHAR:
+      if constexpr (std::is_same_v<Char, char>) {
+        char pair[3] = {};
+        if (TakeDoubleByte(wParam, pair)) {
+          handedOn = true;
+          return Input(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pair));
+        }
+        if (m_leadByte != 0) return 0;  // waiting for the trail byte
+      }
+      if (IsRefusedChar(wParam)) return Refuse();
+      if (wParam == kCtrlZ) return 0;  // undo, in the form of a key
+      handedOn = true;
+      return Input(message, wParam, lParam);
+    case WM_IME_CHAR:
+      if (IsRefusedChar(wParam)) return Refuse();
+      handedOn = true;
+      return Input(message, wParam, lParam);
+    case WM_UNICHAR:
+      if (wParam != UNICODE_NOCHAR && static_cast<UINT>(wParam) == MaskCodePoint<Char>()) return Refuse();
+      handedOn = true;
+      return Input(message, wParam, lParam);
+    case WM_KEYDOWN:
+      // Shift+Insert pastes without a WM_PASTE.
+      if (wParam == VK_INSERT && (GetKeyState(VK_SHIFT) & 0x8000) && !(GetKeyState(VK_CONTROL) & 0x8000) &&
+          ClipboardHoldsMask()) {
+        return Refuse();
+      }
+      handedOn = true;
+      return Input(message, wParam, lParam);
+    case WM_KEYUP:
+    case WM_DEADCHAR:
+    case WM_CLEAR:
+      handedOn = true;
+      return Input(message, wParam, lParam);
+    case WM_PASTE:
+      if (ClipboardHoldsMask()) return Refuse();
+      handedOn = true;
+      return Input(message, wParam, lParam);
+    case WM_CUT:
+      // The masks are no use on the clipboard: a cut only clears the selection.
+      handedOn = true;
+      return Input(WM_CLEAR, 0, 0);
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_CANUNDO:
+      // The undo buffer would hold an earlier window text; undo is never offered.
+      return FALSE;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK: {
+      handedOn = true;
+      const LRESULT result = DefaultProc(message, wParam, lParam);
+      if (m_placeholder) SelectAllAndScroll();
+      return result;
+    }
+    case WM_SETFOCUS: {
+      handedOn = true;
+      const LRESULT result = DefaultProc(message, wParam, lParam);
+      OnEnSetFocus();
+      return result;
+    }
+    case WM_CONTEXTMENU:
+    case WM_SYSCHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SETTEXT:
+    case EM_REPLACESEL: {
+      // Ways into the text that bypass the messages above (the context menu's commands
+      // among them): the masks are checked afterwards all the same.
+      handedOn = true;
+      const LRESULT result = DefaultProc(message, wParam, lParam);
+      OnEnUpdate();
+      return result;
+    }
+    default:
+      handedOn = true;
+      return DefaultProc(message, wParam, lParam);
   }
 }
 
@@ -278,7 +242,7 @@ bool CSecureEditT<Char>::IsRefusedChar(WPARAM unit) const {
 template <class Char>
 bool CSecureEditT<Char>::ClipboardHoldsMask() const {
   const UINT format = IsWide(Char()) ? CF_UNICODETEXT : CF_TEXT;
-  if (!IsClipboardFormatAvailable(format) || !OpenClipboard(m_hWnd)) return false;
+  if (!IsClipboardFormatAvailable(format) || !OpenClipboard(Handle())) return false;
   bool holdsMask = false;
   if (HANDLE data = GetClipboardData(format); data != nullptr) {
     if (const auto* text = static_cast<const Char*>(GlobalLock(data)); text != nullptr) {
@@ -292,10 +256,10 @@ bool CSecureEditT<Char>::ClipboardHoldsMask() const {
 
 template <class Char>
 LRESULT CSecureEditT<Char>::ForwardInput(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!m_placeholder) return Default(message, wParam, lParam);
+  if (!m_placeholder) return DefaultProc(message, wParam, lParam);
   Text before;
   ReadWindowText(before);
-  const LRESULT result = Default(message, wParam, lParam);
+  const LRESULT result = DefaultProc(message, wParam, lParam);
   // The edit control turns Ctrl+V into a WM_PASTE to itself inside WM_CHAR: when that nested
   // message already replaced the placeholder, the window now shows masks, not input.
   if (!m_placeholder) return result;
@@ -321,12 +285,12 @@ LRESULT CSecureEditT<Char>::ForwardInput(UINT message, WPARAM wParam, LPARAM lPa
 
 template <class Char>
 void CSecureEditT<Char>::OnEnUpdate() {
-  if (m_placeholder || m_settingText || m_hWnd == nullptr) return;
+  if (m_placeholder || m_settingText || Handle() == nullptr) return;
   Text text;
   ReadWindowText(text);
   DWORD selectionStart = 0;
   DWORD selectionEnd = 0;
-  SendMessageA(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart), reinterpret_cast<LPARAM>(&selectionEnd));
+  ::SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart), reinterpret_cast<LPARAM>(&selectionEnd));
   Text password;
   ReadStoredPassword(password);
   // A password that cannot be read back counts as empty.
@@ -373,11 +337,11 @@ void CSecureEditT<Char>::SetPasswordText(View text, int selectionStart, int sele
     m_password.Set(text);
   }
   m_shownLength = text.size();
-  if (m_hWnd == nullptr) return;
+  if (Handle() == nullptr) return;
   Text masks(m_shownLength, CMaskTraits<Char>::kMask);
   ShowText(masks.view());
-  SendMessageA(m_hWnd, EM_SETSEL, static_cast<WPARAM>(selectionStart), static_cast<LPARAM>(selectionEnd));
-  SendMessageA(m_hWnd, EM_SCROLLCARET, 0, 0);
+  ::SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(selectionStart), static_cast<LPARAM>(selectionEnd));
+  ::SendMessageA(Handle(), EM_SCROLLCARET, 0, 0);
 }
 
 template <class Char>
@@ -396,39 +360,39 @@ void CSecureEditT<Char>::SetPasswordText(UINT stringId, HINSTANCE module, int se
 
 template <class Char>
 void CSecureEditT<Char>::ShowText(View text) {
-  if (m_hWnd == nullptr) return;
+  if (Handle() == nullptr) return;
   const bool wasSetting = m_settingText;
   m_settingText = true;
   Text terminated(text);
   if constexpr (std::is_same_v<Char, char>) {
-    SetWindowTextA(m_hWnd, terminated.data());
+    SetWindowTextA(Handle(), terminated.data());
   } else {
-    SetWindowTextW(m_hWnd, reinterpret_cast<LPCWSTR>(terminated.data()));
+    SetWindowTextW(Handle(), reinterpret_cast<LPCWSTR>(terminated.data()));
   }
   // An undo would bring back the text from before, with whatever was typed in it.
-  SendMessageA(m_hWnd, EM_EMPTYUNDOBUFFER, 0, 0);
+  ::SendMessageA(Handle(), EM_EMPTYUNDOBUFFER, 0, 0);
   m_settingText = wasSetting;
 }
 
 template <class Char>
 void CSecureEditT<Char>::SelectAllAndScroll() {
-  if (m_hWnd == nullptr) return;
-  SendMessageA(m_hWnd, EM_SETSEL, 0, -1);
-  SendMessageA(m_hWnd, EM_SCROLLCARET, 0, 0);
+  if (Handle() == nullptr) return;
+  ::SendMessageA(Handle(), EM_SETSEL, 0, -1);
+  ::SendMessageA(Handle(), EM_SCROLLCARET, 0, 0);
 }
 
 template <class Char>
 void CSecureEditT<Char>::ReadWindowText(Text& out) const {
   out.clear();
-  if (m_hWnd == nullptr) return;
-  const int length = IsWide(Char()) ? GetWindowTextLengthW(m_hWnd) : GetWindowTextLengthA(m_hWnd);
+  if (Handle() == nullptr) return;
+  const int length = IsWide(Char()) ? GetWindowTextLengthW(Handle()) : GetWindowTextLengthA(Handle());
   if (length <= 0) return;
   out.resize(static_cast<std::size_t>(length) + 1);
   int n;
   if constexpr (std::is_same_v<Char, char>) {
-    n = GetWindowTextA(m_hWnd, out.data(), length + 1);
+    n = GetWindowTextA(Handle(), out.data(), length + 1);
   } else {
-    n = GetWindowTextW(m_hWnd, reinterpret_cast<LPWSTR>(out.data()), length + 1);
+    n = GetWindowTextW(Handle(), reinterpret_cast<LPWSTR>(out.data()), length + 1);
   }
   out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
 }

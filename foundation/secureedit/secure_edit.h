@@ -6,11 +6,12 @@
 // CSecureEdit is the multibyte build (code page 932, mask byte 0xD7, placeholder '*'), for
 // controls with an ANSI window procedure; CSecureEditW the UTF-16 build (mask and placeholder
 // U+25CF) that the session agent uses. The control takes over an existing edit window, as a
-// dialog's controls are.
+// dialog's controls are (SubclassWindow, SubclassDlgItem of the window base).
 #pragma once
 
 #include "foundation/secure/password_buffer.h"
 #include "foundation/secure/wiping_containers.h"
+#include "framework/window.h"
 
 #include <windows.h>
 
@@ -21,7 +22,7 @@
 namespace SecureEdit {
 
 template <class Char>
-class CSecureEditT {
+class CSecureEditT : public Framework::CWindow {
  public:
   // Text of the build, in a wiping string.
   using Text = std::conditional_t<std::is_same_v<Char, char>, Secure::STL::String, Secure::STL::WString>;
@@ -30,17 +31,12 @@ class CSecureEditT {
   static constexpr std::size_t kPlaceholderLength = 16;
 
   CSecureEditT();
-  CSecureEditT(const CSecureEditT&) = delete;
-  CSecureEditT& operator=(const CSecureEditT&) = delete;
-  // Gives the window its procedure back when it still exists.
-  ~CSecureEditT();
+  // Gives the window its procedure and input method back when it still exists.
+  ~CSecureEditT() override;
 
-  // Takes over the edit window. The input method is turned off for it, as for a password
+  // While the control owns the window the input method is off for it, as for a password
   // edit, so that no composition window ever shows the password.
-  bool SubclassWindow(HWND edit);
-  bool SubclassDlgItem(UINT id, HWND dialog);
-  HWND UnsubclassWindow();
-  HWND Handle() const { return m_hWnd; }
+  HWND UnsubclassWindow() noexcept;
 
   // Placeholder mode says that a password is already stored: the window shows 16 placeholder
   // characters, which the first edit replaces as a whole. Set it before taking over the window,
@@ -61,17 +57,21 @@ class CSecureEditT {
   // Number of masks shown: the password's length in units of the build.
   std::size_t GetShownLength() const { return m_shownLength; }
 
-  // The control's handling of its own EN_UPDATE and EN_SETFOCUS, for a parent that reflects
-  // notifications. The control also runs them itself after every message that can change its
-  // text or give it the focus, so a parent that does not reflect loses nothing; running them
-  // twice changes nothing.
+  // The control's handling of its own EN_UPDATE and EN_SETFOCUS, which a parent built on the
+  // window base reflects to it. The control also runs them itself after every message that
+  // can change its text or give it the focus, so under a parent that does not reflect nothing
+  // is lost; running them twice changes nothing.
   void OnEnUpdate();
   void OnEnSetFocus();
 
+ protected:
+  bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  // In placeholder mode the window text becomes the placeholder; the input method goes off.
+  void PreSubclassWindow() override;
+
  private:
-  static LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam, bool& handedOn);
   // Default processing of one input message, replacing the placeholder when it changed the text.
   LRESULT ForwardInput(UINT message, WPARAM wParam, LPARAM lParam);
   // ForwardInput, then the check of the new text.
@@ -83,16 +83,12 @@ class CSecureEditT {
   // Multibyte build: true when `unit` completes a double-byte character, given in `pair`.
   bool TakeDoubleByte(WPARAM unit, char* pair);
   bool ClipboardHoldsMask() const;
-  void PreSubclassWindow();
   void SelectAllAndScroll();
   void ShowText(View text);
   void ReadWindowText(Text& out) const;
   // The stored password as units of the build.
   void ReadStoredPassword(Text& out) const;
-  void Detach();
 
-  HWND m_hWnd = nullptr;
-  WNDPROC m_superProc = nullptr;
   HIMC m_previousInputContext = nullptr;
   int m_placeholder = 0;
   Text m_placeholderText;

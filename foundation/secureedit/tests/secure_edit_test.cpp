@@ -1,6 +1,7 @@
 // The masked edit as a real edit control under Wine (a display and code page 932), driven
 // with the messages a user's typing produces.
 #include "foundation/secureedit/secure_edit.h"
+#include "framework/window.h"
 
 #include <gtest/gtest.h>
 
@@ -77,16 +78,19 @@ class SecureEditTest : public ::testing::Test {
  protected:
   using B = Build<Char>;
 
+  // The parent is a window of the window base, as the product's dialogs are: it reflects the
+  // edit's notifications back to it.
   void SetUp() override {
-    m_parent = CreateWindowExA(0, "STATIC", "secure edit test", WS_OVERLAPPEDWINDOW, 0, 0, 300, 100, nullptr, nullptr,
-                               nullptr, nullptr);
-    ASSERT_NE(m_parent, nullptr) << "no display?";
+    const RECT rect{0, 0, 300, 100};
+    ASSERT_TRUE(m_parentWindow.CreateEx(0, nullptr, "secure edit test", WS_OVERLAPPEDWINDOW, rect, nullptr, 0))
+        << "no display?";
+    m_parent = m_parentWindow.Handle();
     m_window = B::CreateEdit(m_parent);
     ASSERT_NE(m_window, nullptr);
   }
   void TearDown() override {
     m_edit.UnsubclassWindow();
-    if (m_parent != nullptr) DestroyWindow(m_parent);
+    m_parentWindow.DestroyWindow();
   }
 
   void Attach() { ASSERT_TRUE(m_edit.SubclassWindow(m_window)); }
@@ -117,6 +121,7 @@ class SecureEditTest : public ::testing::Test {
     return units;
   }
 
+  Framework::CWindow m_parentWindow;
   HWND m_parent = nullptr;
   HWND m_window = nullptr;
   typename B::Edit m_edit;
@@ -272,6 +277,25 @@ TYPED_TEST(SecureEditTest, PastedMaskIsRefusedAndThePasswordKept) {
 }
 
 using MultibyteEditTest = SecureEditTest<char>;
+
+TEST(SecureEditParentTest, WorksUnderAParentThatDoesNotReflect) {
+  const HWND parent = CreateWindowExA(0, "STATIC", "plain parent", WS_OVERLAPPEDWINDOW, 0, 0, 300, 100, nullptr,
+                                      nullptr, nullptr, nullptr);
+  ASSERT_NE(parent, nullptr);
+  const HWND window = Build<char>::CreateEdit(parent);
+  CSecureEdit edit;
+  ASSERT_TRUE(edit.SubclassWindow(window));
+  for (const char c : std::string("abc")) SendMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1);
+  SendMessageA(window, EM_SETSEL, 1, 1);
+  ASSERT_TRUE(SetClipboardText(parent, u"xy"));
+  SendMessageA(window, WM_PASTE, 0, 0);
+  Secure::STL::WString password;
+  edit.GetPassword(password);
+  EXPECT_EQ(std::u16string(password.view()), u"axybc");
+  EXPECT_EQ(Build<char>::Text(window), Build<char>::Masks(5));
+  edit.UnsubclassWindow();
+  DestroyWindow(parent);
+}
 
 TEST_F(MultibyteEditTest, DoubleByteCharacterIsOneCharacterOfTwoMasks) {
   Attach();
