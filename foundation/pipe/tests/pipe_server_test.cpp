@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace PipeTest {
 namespace {
 
@@ -148,12 +150,14 @@ class CInspectedServer : public CRecordingServer {
  public:
   using CRecordingServer::CRecordingServer;
   HANDLE CreatePipeInstance(const CreateParameters& parameters) override {
+    ++creations;
     seen = parameters;
     attributesLength = parameters.attributes != nullptr ? parameters.attributes->nLength : 0;
     inheritable = parameters.attributes != nullptr && parameters.attributes->bInheritHandle;
     hasDescriptor = parameters.attributes != nullptr && parameters.attributes->lpSecurityDescriptor != nullptr;
     return CServer::CreatePipeInstance(parameters);
   }
+  std::atomic<int> creations{0};
   CreateParameters seen{};
   DWORD attributesLength = 0;
   bool inheritable = true;
@@ -173,6 +177,24 @@ TEST(ServerCreateTest, PipeIsCreatedFirstInstanceLocalOnlyWithTheAccessList) {
   EXPECT_EQ(server.attributesLength, sizeof(SECURITY_ATTRIBUTES));
   EXPECT_FALSE(server.inheritable);
   EXPECT_TRUE(server.hasDescriptor);
+}
+
+TEST(ServerCreateTest, OneInstanceServesEveryClient) {
+  // Between clients the instance is disconnected and kept, never closed and made again: no
+  // other process can take the name in between.
+  const std::string name = UniquePipeName();
+  CInspectedServer server(name, 1024);
+  auto thread = Pipe::Command::CServerThread::Start(server);
+  ASSERT_TRUE(thread);
+  for (int i = 0; i < 3; ++i) {
+    Pipe::Command::CClient client(name, 1024);
+    ASSERT_TRUE(client.ConnectWithTimeout(5000));
+    std::vector<std::uint8_t> reply;
+    ASSERT_EQ(client.Transact("hi", 2, reply), 1);
+  }
+  EXPECT_TRUE(thread->Stop());
+  EXPECT_EQ(server.creations.load(), 1);
+  EXPECT_EQ(server.ReceivedMessages().size(), 3u);
 }
 
 TEST(ServerCreateTest, DefaultSecurityKeepsTheSafeFlags) {
