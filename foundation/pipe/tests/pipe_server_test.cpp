@@ -146,7 +146,7 @@ TEST(ServerNameTest, ASecondServerInTheSameProcessFails) {
 }
 
 // Records what the server hands to CreateNamedPipe and creates the pipe as asked.
-class CInspectedServer : public CRecordingServer {
+class CObservedServer : public CRecordingServer {
  public:
   using CRecordingServer::CRecordingServer;
   HANDLE CreatePipeInstance(const CreateParameters& parameters) override {
@@ -166,7 +166,7 @@ class CInspectedServer : public CRecordingServer {
 
 TEST(ServerCreateTest, PipeIsCreatedFirstInstanceLocalOnlyWithTheAccessList) {
   // Wine accepts but enforces neither flag, so what is handed to the system is checked.
-  CInspectedServer server(UniquePipeName(), 777);
+  CObservedServer server(UniquePipeName(), 777);
   ASSERT_TRUE(server.Create());
   EXPECT_EQ(server.seen.openMode, static_cast<DWORD>(PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE));
   EXPECT_EQ(server.seen.pipeMode, static_cast<DWORD>(PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS));
@@ -183,7 +183,7 @@ TEST(ServerCreateTest, OneInstanceServesEveryClient) {
   // Between clients the instance is disconnected and kept, never closed and made again: no
   // other process can take the name in between.
   const std::string name = UniquePipeName();
-  CInspectedServer server(name, 1024);
+  CObservedServer server(name, 1024);
   auto thread = Pipe::Command::CServerThread::Start(server);
   ASSERT_TRUE(thread);
   for (int i = 0; i < 3; ++i) {
@@ -199,7 +199,7 @@ TEST(ServerCreateTest, OneInstanceServesEveryClient) {
 
 TEST(ServerCreateTest, DefaultSecurityKeepsTheSafeFlags) {
   const std::string name = UniquePipeName();
-  CInspectedServer server(std::u16string(name.begin(), name.end()), 1024);
+  CObservedServer server(std::u16string(name.begin(), name.end()), 1024);
   ASSERT_TRUE(server.CreateWithSecurity(nullptr));
   EXPECT_TRUE(server.seen.openMode & FILE_FLAG_FIRST_PIPE_INSTANCE);
   EXPECT_TRUE(server.seen.pipeMode & PIPE_REJECT_REMOTE_CLIENTS);
