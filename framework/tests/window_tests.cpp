@@ -183,6 +183,19 @@ TEST(Window, CharacterSetDecidesHowCharactersArrive) {
   EXPECT_EQ(narrow.chars, (std::vector<WPARAM>{0xD7}));
 }
 
+TEST(Window, WideControlIsTakenOverWithTheWideProcedure) {
+  CProbe parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_OVERLAPPED, {0, 0, 200, 100}, nullptr, 0));
+  CProbe edit(CharSet::Wide);
+  ASSERT_TRUE(edit.Create("EDIT", "", 0, {0, 0, 100, 20}, parent.Handle(), 8));
+  EXPECT_TRUE(::IsWindowUnicode(edit.Handle()));
+  ::SendMessageW(edit.Handle(), WM_CHAR, 0x25CF, 1);
+  EXPECT_EQ(edit.chars, (std::vector<WPARAM>{0x25CF}));
+  wchar_t text[8] = {};
+  ::GetWindowTextW(edit.Handle(), text, 8);
+  EXPECT_EQ(std::wstring(text), std::wstring(1, wchar_t(0x25CF)));
+}
+
 TEST(WindowClass, SameStyleGivesSameClass) {
   const std::string a = Framework::RegisterWindowClass(CS_HREDRAW | CS_VREDRAW);
   const std::string b = Framework::RegisterWindowClass(CS_HREDRAW | CS_VREDRAW);
