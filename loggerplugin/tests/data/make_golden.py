@@ -58,3 +58,15 @@ for ident, text in texts.items():
     write("text_%d.bin" % ident, text.encode("cp932"))
 for kind, ident in [(1, 109), (2, 110), (3, 113), (4, 114)]:
     write("csv_kind%d.bin" % kind, texts[ident].encode("cp932") + b"," * 9)
+
+# The planted end-to-end settings with the schedule of notification_sunday_first_hour0.dat,
+# as a mode-1 settings block.
+blob_e2e = struct.pack("<IB", 0x00010000, 1) + struct.pack("<336i", *([0, 0] + [1] * 334))
+for item in [(1, 1, 1), (1, 1, 0), (0, 0, 0), (1, 0, 0)]:
+    blob_e2e += struct.pack("<3i", *item)
+write("blob_e2e_mode1.bin", blob_e2e)
+
+write("text_caption.bin", "Tavi ミルダン5 Pro".encode("cp932"))
+write("exclusion_question_unlock.bin", "「ロック解除」をログに残さないようにしますか？".encode("cp932"))
+write("already_excluded_unlock.bin", "「ロック解除」はログを残さない設定です".encode("cp932"))
+write("zephlogger_unlock_excluded_mode0.dat", section("Log", [1, 0, 1, 1]).encode("ascii"))
