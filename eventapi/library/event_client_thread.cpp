@@ -24,8 +24,16 @@ bool CEventClientThread::Start(HINSTANCE module) {
   module_ = module;
   queueReady_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (queueReady_ == nullptr) return false;
+  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                          reinterpret_cast<LPCSTR>(&CEventClientThread::ThreadProc), &moduleReference_)) {
+    moduleReference_ = nullptr;
+  }
   thread_ = CreateThread(nullptr, 0, &CEventClientThread::ThreadProc, this, CREATE_SUSPENDED, &threadId_);
-  if (thread_ == nullptr) return false;
+  if (thread_ == nullptr) {
+    if (moduleReference_ != nullptr) FreeLibrary(moduleReference_);
+    moduleReference_ = nullptr;
+    return false;
+  }
   SetThreadPriority(thread_, THREAD_PRIORITY_NORMAL);
   ResumeThread(thread_);
   const HANDLE handles[2] = {queueReady_, thread_};
@@ -45,17 +53,25 @@ void CEventClientThread::PostQuitWithoutWaiting() {
 
 DWORD WINAPI CEventClientThread::ThreadProc(void* parameter) {
   auto* self = static_cast<CEventClientThread*>(parameter);
+  const HMODULE moduleReference = self->moduleReference_;
+  DWORD result = 0;
   try {
     MSG msg;
     PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
     SetEvent(self->queueReady_);
-    if (!self->InitInstance()) return 1;
-    self->Run();
-    self->ExitInstance();
+    if (self->InitInstance()) {
+      self->Run();
+      self->ExitInstance();
+    } else {
+      result = 1;
+    }
   } catch (...) {
-    return 1;
+    result = 1;
   }
-  return 0;
+  // The reference taken at start keeps this code mapped while the thread runs, even when
+  // the client unloads the library without unregistering; it is dropped as the thread ends.
+  if (moduleReference != nullptr) FreeLibraryAndExitThread(moduleReference, result);
+  return result;
 }
 
 bool CEventClientThread::InitInstance() {

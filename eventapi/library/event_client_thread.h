@@ -44,6 +44,7 @@ class CEventClientThread {
   HANDLE thread_ = nullptr;
   DWORD threadId_ = 0;
   HANDLE queueReady_ = nullptr;
+  HMODULE moduleReference_ = nullptr;  // released by the thread as it ends
 };
 
 }  // namespace EventNotice
