@@ -81,7 +81,10 @@ bool CEventClientThread::InitInstance() {
     delete window;
     return false;
   }
-  if (!window->Create(module_)) return false;  // the window object is gone already
+  if (!window->Create(module_)) {  // the window object is gone already
+    CEventClientWnd::UnregisterWindowClass(module_);
+    return false;
+  }
   window_.store(window);
   window->BroadcastAnnounce();
   return true;
@@ -100,6 +103,7 @@ void CEventClientThread::Run() {
 void CEventClientThread::ExitInstance() {
   CEventClientWnd* window = window_.exchange(nullptr);
   if (window != nullptr) DestroyWindow(window->Handle());  // the object deletes itself with it
+  CEventClientWnd::UnregisterWindowClass(module_);
 }
 
 }  // namespace EventNotice

@@ -19,6 +19,8 @@ bool RegisterWindowClass(HINSTANCE module, WNDPROC procedure) {
 
 }  // namespace
 
+void CEventClientWnd::UnregisterWindowClass(HINSTANCE module) { UnregisterClassA(kWindowClass, module); }
+
 CEventClientWnd::CEventClientWnd(HWND targetWindow, UINT targetMessage)
     : targetWindow_(targetWindow), targetMessage_(targetMessage) {}
 

@@ -27,6 +27,9 @@ class CEventClientWnd {
   // On failure the object has deleted itself, as after any destruction of its window.
   bool Create(HINSTANCE module);
   HWND Handle() const { return hwnd_; }
+  // The class outlives an unloaded library otherwise, with a window procedure that points
+  // into the old mapping: a later load at another address would use it.
+  static void UnregisterWindowClass(HINSTANCE module);
 
   void BroadcastAnnounce() const;
   // The thread's loop asks before dispatching; true consumes the message.

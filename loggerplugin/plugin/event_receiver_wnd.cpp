@@ -34,14 +34,19 @@ CEventReceiverWnd* CEventReceiverWnd::Create(HINSTANCE module, CLoggerApp& app) 
   if (CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", 0, -100, -100, 1, 1, nullptr, nullptr, module, self) ==
       nullptr) {
     delete self;
+    UnregisterClassA(kWindowClass, module);
     return nullptr;
   }
   self->created_ = true;
+  self->module_ = module;
   return self;
 }
 
 void CEventReceiverWnd::Destroy() {
-  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  const HINSTANCE module = module_;
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);  // deletes this object
+  // A class left behind would keep a window procedure into this module after it is unloaded.
+  UnregisterClassA(kWindowClass, module);
 }
 
 LRESULT CEventReceiverWnd::OnEventNotify(WPARAM wParam) {

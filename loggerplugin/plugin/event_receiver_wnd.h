@@ -26,6 +26,7 @@ class CEventReceiverWnd {
 
   CLoggerApp& app_;
   HWND hwnd_ = nullptr;
+  HINSTANCE module_ = nullptr;
   bool created_ = false;
 };
 
