@@ -124,4 +124,52 @@ TEST(LoggerEndToEnd, ModeOffSendsEveryLoggedKindWithFlagOneOnly) {
   RemoveTree(dir);
 }
 
+int CurrentLocalSlot() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return 2 * (24 * now.wDayOfWeek + now.wHour) + (now.wMinute >= 30 ? 1 : 0);
+}
+
+// The schedule file written out here from its documented form: every slot `others`, the
+// slots of the current local half hour (and the next, should the run cross into it) `now`.
+std::vector<uint8_t> ScheduleFile(int now, int others) {
+  const int slot = CurrentLocalSlot();
+  std::string text = "[notification]\r\nschedule=";
+  for (int i = 0; i < 336; ++i) {
+    if (i != 0) text += ",";
+    text += std::to_string(i == slot || i == (slot + 1) % 336 ? now : others);
+  }
+  text += "\r\n\r\n";
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+TEST(LoggerEndToEnd, TheCurrentLocalHalfHourDecidesTheNotification) {
+  const struct {
+    int now;
+    int others;
+    uint32_t flags;
+  } cases[] = {{1, 0, 7}, {0, 1, 1}};
+  for (const auto& c : cases) {
+    const std::string dir = UniqueDirectory("halcyra_e2e_slot");
+    const std::string folder = dir + "\\HalcyraProLogger";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    WriteFileBytes(folder + "\\ZEPHLogger.dat", golden::zephlogger_e2e_mode1_dat);
+    WriteFileBytes(folder + "\\notification.dat", ScheduleFile(c.now, c.others));
+    AlogStub_Reset();
+    AlogStub_SetSettingDirectory(dir.c_str());
+    AlogHost::CPluginHost host;
+    ASSERT_TRUE(host.Load(LockProgram::OwnFolder() + "HalcyraLogger.dll"));
+    host.LoggerApiEnableNotification(TRUE);
+    ASSERT_EQ(host.OnInit(FALSE), 0);
+    ASSERT_EQ(host.LoggingStart(), 0);
+    ASSERT_EQ(LockProgram::Run("--send 1", {}), 1);
+    const auto records = Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].flags, c.flags) << "current slot " << c.now << ", others " << c.others;
+    EXPECT_EQ(host.OnExit(), 0);
+    host.Unload();
+    RemoveTree(dir);
+  }
+}
+
 }  // namespace
