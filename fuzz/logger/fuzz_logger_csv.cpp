@@ -28,15 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   row.SetText(std::string(reinterpret_cast<const char*>(data), size));
   const auto fields = ReadAll(row);
 
-  // Line ends inside a field survive only when quoted, and SetText strips trailing ones.
+  // Written back field by field, the row reads back the same. The one exception is a single
+  // empty field, which writes as the empty row and that reads as no field at all.
   QuorvelLogger::CCsvRow rebuilt;
   for (const auto& f : fields) rebuilt.AddField(f);
   QuorvelLogger::CCsvRow reread;
   reread.SetText(rebuilt.Text());
-  const auto back = ReadAll(reread);
-  if (!fields.empty() && rebuilt.Text().find_last_not_of("\r\n") + 1 == rebuilt.Text().size() &&
-      !(fields.size() == 1 && fields[0].empty()) && back != fields) {
-    std::abort();
-  }
+  const bool singleEmpty = fields.size() == 1 && fields[0].empty();
+  if (!singleEmpty && ReadAll(reread) != fields) std::abort();
   return 0;
 }
