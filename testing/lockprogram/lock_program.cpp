@@ -3,9 +3,9 @@
 // asks the running event clients to announce themselves and sends each announced window
 // its events as copied data. Never shipped.
 //
-//   lockprogram.exe [--no-query] [--linger MS] [--max MS] [--send SPEC,SPEC,...]
+//   lockprogram.exe [--no-query] [--linger MS] [--max MS] [--send EVENT,EVENT,...]
 //
-// SPEC: a number K (a well-formed event of kind K), "short" (41 bytes, right prefix),
+// EVENT: a number K (a well-formed event of kind K), "short" (41 bytes, right prefix),
 // "foreign" (42 bytes, last prefix byte changed), "long:K" (60 bytes, kind K), "empty" (no
 // data at all). The events go out once for every announce the window receives; the exit
 // code is the number of announces, so a client that announces twice is caught.
@@ -38,19 +38,19 @@ Payload Event(int32_t kind, size_t size) {
   return p;
 }
 
-bool ParseSpec(const std::string& spec, Payload& out) {
-  if (spec == "short") {
+bool ParseEventArgument(const std::string& argument, Payload& out) {
+  if (argument == "short") {
     out = Event(1, 42);
     out.bytes.resize(41);
-  } else if (spec == "foreign") {
+  } else if (argument == "foreign") {
     out = Event(1, 42);
     out.bytes[37] = ')';
-  } else if (spec == "empty") {
+  } else if (argument == "empty") {
     out = Payload{false, {}};
-  } else if (spec.rfind("long:", 0) == 0) {
-    out = Event(std::atoi(spec.c_str() + 5), 60);
-  } else if (!spec.empty() && (std::isdigit(static_cast<unsigned char>(spec[0])) || spec[0] == '-')) {
-    out = Event(std::atoi(spec.c_str()), 42);
+  } else if (argument.rfind("long:", 0) == 0) {
+    out = Event(std::atoi(argument.c_str() + 5), 60);
+  } else if (!argument.empty() && (std::isdigit(static_cast<unsigned char>(argument[0])) || argument[0] == '-')) {
+    out = Event(std::atoi(argument.c_str()), 42);
   } else {
     return false;
   }
@@ -89,10 +89,10 @@ int main(int argc, char** argv) {
       size_t start = 0;
       while (start <= list.size()) {
         const size_t comma = list.find(',', start);
-        const std::string spec = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string argument = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         Payload p;
-        if (!ParseSpec(spec, p)) {
-          std::fprintf(stderr, "lockprogram: bad event spec '%s'\n", spec.c_str());
+        if (!ParseEventArgument(argument, p)) {
+          std::fprintf(stderr, "lockprogram: bad event '%s'\n", argument.c_str());
           return 100;
         }
         payloads.push_back(std::move(p));
