@@ -1,0 +1,7 @@
+#include "foundation/io/stream_errors.h"
+
+namespace IO {
+
+void ThrowMalformedRecord() { throw CMalformedRecordException(); }
+
+}  // namespace IO
