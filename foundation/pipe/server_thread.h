@@ -2,42 +2,35 @@
 #pragma once
 
 #include "foundation/pipe/command_server.h"
+#include "framework/ui_thread.h"
 
-#include <windows.h>
-
-#include <cstdint>
 #include <memory>
 
 namespace Pipe::Command {
 
-class CServerThread {
+class CServerThread : public Framework::CUIThread {
  public:
   // Starts a thread running `server.Run()`; the server is not owned and must outlive the
   // thread. Null when the thread cannot be started.
   static std::unique_ptr<CServerThread> Start(CServer& server);
 
-  CServerThread(const CServerThread&) = delete;
-  CServerThread& operator=(const CServerThread&) = delete;
   // Stops the thread when it still runs.
-  ~CServerThread();
+  ~CServerThread() override;
 
-  // Stops the server, posts WM_QUIT, waits at most 10000 ms and then terminates the thread
-  // with exit code 0xFFFFFFFF. True when the thread ended by itself.
+  // Stops the server, then ends the thread: WM_QUIT, a wait of at most 10000 ms, and
+  // termination with exit code 0xFFFFFFFF after that. True when the thread ended by itself.
   bool Stop();
 
-  HANDLE GetHandle() const { return m_thread; }
-  DWORD GetThreadId() const { return m_threadId; }
+ protected:
+  // Runs the server and answers false, so that the thread ends when `Run` returns.
+  bool InitInstance() override;
 
  private:
   explicit CServerThread(CServer& server) : m_server(server) {}
-  static DWORD WINAPI ThreadProc(void* self);
-  // What the thread runs: the server's `Run`; any exception is swallowed.
-  void InitInstance();
 
   CServer& m_server;
-  HANDLE m_thread = nullptr;
-  DWORD m_threadId = 0;
   bool m_stopped = false;
+  bool m_endedByItself = false;
 };
 
 }  // namespace Pipe::Command
