@@ -1,0 +1,100 @@
+#include "service/win32_service_system.h"
+
+#include <userenv.h>
+#include <wtsapi32.h>
+
+#include <vector>
+
+namespace Service {
+
+bool CWin32ServiceSystem::SetStatus(const ServiceStatus& status) {
+  SERVICE_STATUS s{};
+  s.dwServiceType = status.serviceType;
+  s.dwCurrentState = status.currentState;
+  s.dwControlsAccepted = status.controlsAccepted;
+  s.dwWin32ExitCode = status.win32ExitCode;
+  s.dwServiceSpecificExitCode = status.serviceSpecificExitCode;
+  s.dwCheckPoint = status.checkPoint;
+  s.dwWaitHint = status.waitHint;
+  return statusHandle_ != nullptr && ::SetServiceStatus(statusHandle_, &s) != FALSE;
+}
+
+bool CWin32ServiceSystem::QueryUserToken(std::uint32_t session, SystemHandle* token) {
+  HANDLE h = nullptr;
+  if (!::WTSQueryUserToken(session, &h)) return false;
+  *token = h;
+  return true;
+}
+
+bool CWin32ServiceSystem::DuplicatePrimaryToken(SystemHandle token, SystemHandle* primary) {
+  HANDLE h = nullptr;
+  // Zero asks for the same access as the original token.
+  if (!::DuplicateTokenEx(static_cast<HANDLE>(token), 0, nullptr, SecurityImpersonation, TokenPrimary, &h))
+    return false;
+  *primary = h;
+  return true;
+}
+
+bool CWin32ServiceSystem::SetUiAccess(SystemHandle token, std::uint32_t uiAccess) {
+  DWORD value = uiAccess;
+  return ::SetTokenInformation(static_cast<HANDLE>(token), TokenUIAccess, &value, sizeof(value)) != FALSE;
+}
+
+bool CWin32ServiceSystem::CreateEnvironment(SystemHandle token, void** environment) {
+  return ::CreateEnvironmentBlock(environment, static_cast<HANDLE>(token), FALSE) != FALSE;
+}
+
+void CWin32ServiceSystem::DestroyEnvironment(void* environment) { ::DestroyEnvironmentBlock(environment); }
+
+std::uint32_t CWin32ServiceSystem::CreateProcessAsUser(SystemHandle token, const std::string& application,
+                                                       std::string& commandLine, void* environment,
+                                                       SystemHandle* process, SystemHandle* thread) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  if (!::CreateProcessAsUserA(static_cast<HANDLE>(token), application.c_str(), line.data(), nullptr, nullptr,
+                              FALSE, CREATE_UNICODE_ENVIRONMENT, environment, nullptr, &startup, &info))
+    return ::GetLastError();
+  *process = info.hProcess;
+  *thread = info.hThread;
+  return 0;
+}
+
+void CWin32ServiceSystem::CloseHandle(SystemHandle handle) { ::CloseHandle(static_cast<HANDLE>(handle)); }
+
+bool CWin32ServiceSystem::FileExists(const std::string& path) {
+  return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::uint32_t CWin32ServiceSystem::TickCount() { return ::GetTickCount(); }
+
+void CWin32ServiceSystem::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+std::string OwnProgramFolder() {
+  std::vector<char> buffer(512);
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) {
+      buffer.resize(n);
+      break;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+  // Cut at the last separator; in code page 932 a 0x5C byte may be the trail of a double-byte
+  // character, so walk character by character.
+  std::size_t cut = std::string::npos;
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
+    if (::IsDBCSLeadByte(static_cast<BYTE>(buffer[i])) && i + 1 < buffer.size()) {
+      ++i;
+      continue;
+    }
+    if (buffer[i] == '\\') cut = i;
+  }
+  if (cut == std::string::npos) return {};
+  return std::string(buffer.data(), cut + 1);
+}
+
+}  // namespace Service
