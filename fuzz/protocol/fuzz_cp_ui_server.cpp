@@ -1,6 +1,6 @@
 // The session agent's server handling the provider's messages. The first input byte picks
 // whether the sender is the provider it names; an Attach calls back into an in-process provider
-// server, whose replies the second byte may damage.
+// server, whose replies the second byte may damage; the envelopes are the product's own.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "productdata/protocol/protocol_constants.h"
 #include "productdata/protocol/codepage_text_codec.h"
 #include "productdata/protocol/cp_server_handler.h"
+#include "productdata/protocol/sealed_envelope_codec.h"
 #include "sessionagent/cp_ui_server_handler.h"
 
 using namespace Quorvel::CredentialProviderUICommand;
@@ -37,7 +38,7 @@ struct Connector : IProviderConnector {
     };
     return channel;
   }
-  ProtocolTest::CFakeEnvelopeCodec envelope;
+  CSealedEnvelopeCodec envelope;
   CCodePageTextCodec text;
   CCPServerHandler provider{envelope, text};
   std::uint8_t damageByte = 0;
@@ -47,7 +48,7 @@ struct Connector : IProviderConnector {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  ProtocolTest::CFakeEnvelopeCodec envelope;
+  CSealedEnvelopeCodec envelope;
   Connector connector;
   connector.damageByte = data[1];
   CProcessIdAttachPolicy policy;

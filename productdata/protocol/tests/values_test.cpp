@@ -113,7 +113,9 @@ TEST(MessageReader, WideStringsAreCheckedAgainstWhatRemains) {
     CMessageReader reader(c.bytes);
     std::u16string text = u"left over";
     EXPECT_EQ(c.ok, reader.ReadWString(text)) << c.what;
-    if (c.ok) EXPECT_EQ(c.text, text) << c.what;
+    if (c.ok) {
+      EXPECT_EQ(c.text, text) << c.what;
+    }
   }
 }
 
