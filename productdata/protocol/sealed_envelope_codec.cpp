@@ -16,17 +16,19 @@ constexpr std::int32_t kFillerCount = 4;
 
 // The cipher and digest one envelope needs, keyed for it.
 struct CEnvelopeKit {
-  explicit CEnvelopeKit(const Secure::STL::ByteVector& key) : hash(&kMd5) {
-    if (key.size() != kTokenKeyLength) throw std::invalid_argument("protocol keys are 16 bytes");
-    CreateEnDecrypt(ENDECRYPT_ALGORITHM_AES, ENDECRYPT_CHAIN_MODE_CBC, cipher);
-    cipher.Initialize(key.data(), static_cast<std::int32_t>(key.size()), 16);
-  }
+  explicit CEnvelopeKit(const Secure::STL::ByteVector& key) : hash(&kMd5) { InitializeProtocolCipher(key, cipher); }
   static constexpr int kMd5 = Hash::HASH_TYPE_MD5;
   CEnDecrypt cipher;
   Hash::CHash hash;
 };
 
 }  // namespace
+
+void InitializeProtocolCipher(const Secure::STL::ByteVector& key, CEnDecrypt& cipher) {
+  if (key.size() != kTokenKeyLength) throw std::invalid_argument("protocol keys are 16 bytes");
+  CreateEnDecrypt(ENDECRYPT_ALGORITHM_AES, ENDECRYPT_CHAIN_MODE_CBC, cipher);
+  cipher.Initialize(key.data(), static_cast<std::int32_t>(key.size()), 16);
+}
 
 void CSealedEnvelopeCodec::Seal(const Secure::STL::ByteVector& key, std::span<const std::uint8_t> payload,
                                 Secure::STL::ByteVector& out) {

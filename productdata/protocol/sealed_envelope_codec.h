@@ -4,7 +4,13 @@
 
 #include "productdata/protocol/envelope_codec.h"
 
+class CEnDecrypt;
+
 namespace Quorvel::CredentialProviderUICommand {
+
+// AES in CBC mode from a zero IV under a 16-byte protocol key (a token's or a reply key).
+// Throws std::invalid_argument for a key of another length, the cipher's error otherwise.
+void InitializeProtocolCipher(const Secure::STL::ByteVector& key, CEnDecrypt& cipher);
 
 class CSealedEnvelopeCodec : public IEnvelopeCodec {
  public:

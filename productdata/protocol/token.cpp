@@ -1,6 +1,7 @@
 #include "productdata/protocol/token.h"
 
 #include "productdata/protocol/protocol_constants.h"
+#include "productdata/protocol/sealed_envelope_codec.h"
 
 namespace Quorvel::CredentialProviderUICommand {
 
@@ -16,6 +17,8 @@ void CToken::Generate(Secure::RandomSource random) {
   m_id = id;
   m_key = std::move(key);
 }
+
+void CToken::InitializeCipher(CEnDecrypt& cipher) const { InitializeProtocolCipher(m_key, cipher); }
 
 bool CToken::IsUsable() const { return m_id != 0 && m_key.size() == kTokenKeyLength; }
 

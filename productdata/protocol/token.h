@@ -7,6 +7,8 @@
 #include "foundation/secure/random.h"
 #include "foundation/secure/wiping_containers.h"
 
+class CEnDecrypt;
+
 namespace Quorvel::CredentialProviderUICommand {
 
 class CToken {
@@ -21,6 +23,10 @@ class CToken {
   // random source (a generator seeded with 32 bits would make every key one of 2^32).
   // Throws std::runtime_error when the source fails.
   void Generate(Secure::RandomSource random = Secure::GenerateRandom);
+
+  // Sets up `cipher` as AES-128-CBC from a zero IV under the key, for this token's envelopes.
+  // Throws when the token has no 16-byte key.
+  void InitializeCipher(CEnDecrypt& cipher) const;
 
   std::uint32_t GetId() const { return m_id; }
   const Secure::STL::ByteVector& GetKey() const { return m_key; }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/crypto/endecrypt.h"
 #include "foundation/envelope/filler.h"
 #include "productdata/protocol/codepage_text_codec.h"
 #include "productdata/protocol/cp_server_handler.h"
@@ -103,6 +104,25 @@ TEST(SealedEnvelopeCodec, KeysOfAnotherLengthAreRefused) {
   ASSERT_TRUE(codec.Open(Secure::STL::ByteVector(16, 1), out, opened));
   EXPECT_EQ(payload, Bytes(opened.begin(), opened.end()));
   EXPECT_FALSE(codec.Open(Secure::STL::ByteVector(16, 2), out, opened));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TokenCipher, EncryptsUnderTheTokenKeyFromAZeroIv) {
+  using namespace Quorvel::CredentialProviderUICommand;
+  // AES-128 of one zero block under the key 10..1F, from python's cryptography package.
+  const std::vector<std::uint8_t> expected = {0xED, 0xA3, 0x30, 0xF9, 0x0E, 0xEC, 0xD1, 0x6C,
+                                              0x00, 0x3E, 0x5F, 0xB0, 0x9B, 0xCF, 0xF3, 0x58};
+  CToken token(5, Secure::STL::ByteVector(kGoldenTokenKey.begin(), kGoldenTokenKey.end()));
+  CEnDecrypt cipher;
+  token.InitializeCipher(cipher);
+  std::vector<std::uint8_t> block(16, 0);
+  cipher.Encrypt(block.data(), block.data(), 16, true);
+  EXPECT_EQ(expected, block);
+  CEnDecrypt unused;
+  EXPECT_THROW(CToken().InitializeCipher(unused), std::invalid_argument);
 }
 
 }  // namespace
