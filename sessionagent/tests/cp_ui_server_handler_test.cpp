@@ -146,6 +146,33 @@ TEST_F(AgentServerTest, ShowInputPasswordReachesTheListenerWithEveryUser) {
   EXPECT_EQ(1, agentListener.canceled);
 }
 
+TEST_F(AgentServerTest, ListenersHearBeforeTheSuccessReplyIsWritten) {
+  struct OrderListener : ICPUIServerEventListener {
+    explicit OrderListener(CRecordingChannel& channel) : channel(channel) {}
+    void OnShowInputPassword(const CInputPasswordParamW&) override { writesSeen.push_back(channel.writes.size()); }
+    void OnCancelInputPassword() override { writesSeen.push_back(channel.writes.size()); }
+    CRecordingChannel& channel;
+    std::vector<std::size_t> writesSeen;
+  };
+  CRecordingChannel channel;
+  OrderListener order(channel);
+  agent.AddListener(&order);
+  agent.OnReceive(kShowInputPassword, kProvider, channel);
+  agent.OnReceive(kCancelInputPassword, kProvider, channel);
+  EXPECT_EQ((std::vector<std::size_t>{0, 1}), order.writesSeen);
+  EXPECT_EQ((std::vector<Bytes>{kZero, kZero}), channel.writes);
+}
+
+TEST_F(AgentServerTest, AListenerThatThrowsGetsOneAndNoSuccess) {
+  struct Throwing : ICPUIServerEventListener {
+    void OnShowInputPassword(const CInputPasswordParamW&) override { throw std::runtime_error("full"); }
+    void OnCancelInputPassword() override { throw 1; }
+  } throwing;
+  agent.AddListener(&throwing);
+  EXPECT_EQ(kOne, Send(kShowInputPassword));
+  EXPECT_EQ(kOne, Send(kCancelInputPassword));
+}
+
 TEST_F(AgentServerTest, AttachCallsBackAndTakesAToken) {
   CRecordingChannel channel;
   channel.onWrite = [&] { EXPECT_EQ(0, agent.GetProviderId()) << "the reply goes out before the id is kept"; };
