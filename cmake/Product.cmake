@@ -70,11 +70,12 @@ function(product_benchmark)
   set_property(GLOBAL APPEND PROPERTY PRODUCT_BENCHMARKS ${A_NAME})
 endfunction()
 
-# product_check_binary(TARGET <target> MACHINE x64|x86 [DEF file.def])
+# product_check_binary(TARGET <target> MACHINE x64|x86 [DEF file.def] [ALLOW dll ...])
 # A host-side test that reads the built deliverable with objdump -p: machine type, the exports
-# the .def lists, and imports of system DLLs only.
+# the .def lists, and imports of system DLLs only (ALLOW names the outside host's own DLLs that
+# a plug-in must import).
 function(product_check_binary)
-  cmake_parse_arguments(A "" "TARGET;MACHINE;DEF" "" ${ARGN})
+  cmake_parse_arguments(A "" "TARGET;MACHINE;DEF" "ALLOW" ${ARGN})
   if(NOT PRODUCT_WINDOWS OR NOT PRODUCT_TESTS)
     return()
   endif()
@@ -82,6 +83,9 @@ function(product_check_binary)
   if(A_DEF)
     set(def_arg --def "${A_DEF}")
   endif()
+  foreach(dll ${A_ALLOW})
+    list(APPEND def_arg --allow ${dll})
+  endforeach()
   add_test(NAME check-binary.${A_TARGET}
            COMMAND "${PRODUCT_ROOT}/tools/check-binary" --objdump "${CMAKE_OBJDUMP}" --machine ${A_MACHINE}
                    ${def_arg} $<TARGET_FILE:${A_TARGET}>)

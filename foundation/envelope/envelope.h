@@ -177,18 +177,32 @@ class CDeserializerT : public Object::CObjectWindowsImpl<IO::CDeserializerStream
     }
   }
 
+  // Collects the input, refusing to grow past what an envelope can be.
+  class CBoundedSink : public Object::CObjectWindowsImpl<IO::IStreamWriter> {
+   public:
+    explicit CBoundedSink(Secure::STL::ByteVector& target) : m_target(target) {}
+    std::uint32_t Write(const void* bytes, std::uint32_t length) override {
+      if (length > Detail::kMaxLength - m_target.size()) {
+        return 0;
+      }
+      const auto* from = static_cast<const std::uint8_t*>(bytes);
+      m_target.insert(m_target.end(), from, from + length);
+      return length;
+    }
+
+   private:
+    Secure::STL::ByteVector& m_target;
+  };
+
   // Stream exceptions pass through; a reader that breaks the stream contract, or an input too
   // large for an envelope, is an invalid envelope.
   void ReadRest(IO::IStreamReader& input, Secure::STL::ByteVector& sealed) {
-    IO::CStreamWriterSTLContainerImpl<Secure::STL::ByteVector> sink(&sealed);
+    CBoundedSink sink(sealed);
     try {
       IO::ReadStreamToWriter<Secure::STL::ByteVector>(input, sink, kReadChunk);
     } catch (const IO::CMalformedRecordException&) {
       throw INVALID_ENVELOPE;
     } catch (const IO::CShortWriteException&) {
-      throw INVALID_ENVELOPE;
-    }
-    if (sealed.size() > Detail::kMaxLength) {
       throw INVALID_ENVELOPE;
     }
   }

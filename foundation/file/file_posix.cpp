@@ -76,6 +76,12 @@ bool CFile::Open(const std::string& path, std::uint32_t flags, CFileException* e
   if (fd < 0) {
     return fail(OpenError(errno, path));
   }
+  // Windows refuses to open a folder as a file; so does the stand-in.
+  struct stat facts {};
+  if (::fstat(fd, &facts) == 0 && S_ISDIR(facts.st_mode)) {
+    ::close(fd);
+    return fail(CFileException::kErrorAccessDenied);
+  }
   m_handle = fd;
   m_path = path;
   return true;

@@ -5,7 +5,9 @@
 namespace IO {
 
 void CRecordReader::Malformed() {
-  m_onMalformed();
+  if (m_onMalformed != nullptr) {
+    m_onMalformed();
+  }
   // A handler that returns would let a parser go on with garbage.
   ThrowMalformedRecord();
 }

@@ -21,7 +21,9 @@ class CClient : public CPipe {
   // Retries `Connect` every 10 ms until it succeeds or `milliseconds` have passed.
   virtual bool ConnectWithTimeout(std::uint32_t milliseconds);
 
-  // Writes the request and reads the whole reply: 1 when both succeed, else 0.
+  // Writes the request and reads the whole reply: 1 when both succeed, else 0. After a failed
+  // exchange the connection should be closed: a reply that comes late would otherwise be read
+  // as the answer to the next request.
   int Transact(const void* request, std::uint32_t length, std::vector<std::uint8_t>& reply);
 
   // Limits every wait for a write or a reply to `milliseconds`; an expired wait cancels the

@@ -70,12 +70,12 @@ bool CPipe::Read(std::vector<std::uint8_t>& message) {
     message.resize(total + m_bufferSize);
     Detail::COverlappedOperation operation;
     if (!operation.IsValid()) break;
-    DWORD piece = 0;
-    if (!ReadFile(m_handle, message.data() + total, m_bufferSize, &piece, &operation.Get())) {
+    DWORD chunk = 0;
+    if (!ReadFile(m_handle, message.data() + total, m_bufferSize, &chunk, &operation.Get())) {
       if (GetLastError() != ERROR_IO_PENDING) break;
-      if (!FinishPending(operation.Get(), piece)) break;
+      if (!FinishPending(operation.Get(), chunk)) break;
     }
-    total += piece;
+    total += chunk;
     message.resize(total);
     DWORD available = 0;
     // A peek that fails means the writer has gone away after its last write: what was read is

@@ -8,6 +8,7 @@
 #include "foundation/crypto/hash.h"
 #include "foundation/envelope/envelope.h"
 #include "foundation/envelope/filler.h"
+#include "foundation/io/file_reader_writer.h"
 
 namespace {
 
@@ -330,6 +331,10 @@ TYPED_TEST(Envelope, StreamExceptionsPassThroughUnchanged) {
   EXPECT_THROW(opener.Deserialize(), int);  // from the header read
   opener.m_header.clear();
   EXPECT_THROW(opener.Deserialize(), int);  // from the body read
+
+  // A file that is not open fails its read with the file's own exception.
+  opener.Input().Reset(new IO::File::CReaderWriterMFCFileImpl);
+  EXPECT_THROW(opener.Deserialize(), IO::File::CFileException);
 
   const TypeParam payload = Bytes<TypeParam>("x");
   typename TestFixture::Sealer sealer;

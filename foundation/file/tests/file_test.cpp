@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OpenFailure{"missingFile", TempPath("missing.dat"), kReadDataFile, CFileException::fileNotFound, 2},
         OpenFailure{"missingFolder", TempPath("no-such-folder/x.dat"), kReadDataFile, CFileException::badPath, 3},
+        OpenFailure{"folder", ::testing::TempDir(), kReadDataFile, CFileException::accessDenied, 5},
         OpenFailure{"accessThree", TempPath("x.dat"), 3, CFileException::genericException, 87},
         OpenFailure{"unknownShare", TempPath("x.dat"), 0x50, CFileException::genericException, 87},
         OpenFailure{"unknownBit", TempPath("x.dat"), 0x8000 | CFile::modeCreate | CFile::modeWrite, CFileException::genericException, 87}),

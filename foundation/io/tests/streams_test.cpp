@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "foundation/io/copy_stream.h"
 #include "foundation/io/memory_reader.h"
 #include "foundation/io/serializer.h"
+#include "foundation/secure/wiping_containers.h"
 
 namespace {
 
@@ -78,6 +80,26 @@ TEST(ContainerWriter, AppendsToItsTargetAndIsClosedWithoutOne) {
   EXPECT_EQ(writer.Write(a, 3), 3u);
   EXPECT_EQ(writer.Write(a, 2), 2u);
   EXPECT_EQ(target, (Bytes{0, 1, 2, 3, 1, 2}));
+}
+
+// The three targets the system writes into: plain bytes, wiping bytes and wiping UTF-16 text.
+template <class C>
+class ContainerWriterTargets : public ::testing::Test {};
+using Targets = ::testing::Types<Bytes, Secure::STL::ByteVector, Secure::STL::WString>;
+TYPED_TEST_SUITE(ContainerWriterTargets, Targets);
+
+TYPED_TEST(ContainerWriterTargets, GrowAcrossManyWritesKeepingEveryByte) {
+  TypeParam target;
+  Object::CObject<IO::CStreamWriterSTLContainerImpl<TypeParam>> writer;
+  writer.Create();
+  EXPECT_FALSE(writer->IsOpen());
+  writer->SetTarget(&target);
+  const Bytes data = Sequence(6000);
+  for (std::size_t at = 0; at < data.size(); at += 100) {
+    ASSERT_EQ(writer->Write(data.data() + at, 100), 100u);
+  }
+  ASSERT_EQ(target.size() * sizeof(target[0]), data.size());
+  EXPECT_EQ(std::memcmp(target.data(), data.data(), data.size()), 0);
 }
 
 TEST(ContainerWriter, AWideTargetTakesWholeCodeUnitsOnly) {

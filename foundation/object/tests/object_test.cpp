@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/object/object.h"
 
@@ -32,6 +34,24 @@ TEST(ObjectCount, OneAddRefAndTwoReleasesDestroyAtTheSecondRelease) {
   auto* thing = new CThing(&destroyed);
   EXPECT_EQ(thing->AddRef(), 2);
   EXPECT_EQ(thing->Release(), 1);
+  EXPECT_EQ(destroyed, 0);
+  EXPECT_EQ(thing->Release(), 0);
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST(ObjectCount, ReferencesTakenAndDroppedOnManyThreadsDestroyOnce) {
+  int destroyed = 0;
+  auto* thing = new CThing(&destroyed);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([thing] {
+      for (int i = 0; i < 20000; ++i) {
+        thing->AddRef();
+        thing->Release();
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
   EXPECT_EQ(destroyed, 0);
   EXPECT_EQ(thing->Release(), 0);
   EXPECT_EQ(destroyed, 1);

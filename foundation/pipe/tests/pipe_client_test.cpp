@@ -62,7 +62,7 @@ TEST(ClientReplyTest, AReplyTimeoutEndsAWaitForASilentServer) {
 }
 
 // Records what the client hands to CreateFile and opens the pipe as asked.
-class CInspectedClient : public Pipe::Command::CClient {
+class CObservedClient : public Pipe::Command::CClient {
  public:
   using CClient::CClient;
   HANDLE OpenPipe(const OpenParameters& parameters) override {
@@ -73,7 +73,7 @@ class CInspectedClient : public Pipe::Command::CClient {
 };
 
 TEST(ClientConnectTest, ClientLetsTheServerOnlyIdentifyIt) {
-  CInspectedClient client(UniquePipeName(), 1024);
+  CObservedClient client(UniquePipeName(), 1024);
   EXPECT_FALSE(client.Connect());
   EXPECT_EQ(client.seen.desiredAccess, static_cast<DWORD>(GENERIC_READ | GENERIC_WRITE));
   EXPECT_EQ(client.seen.shareMode, 0u);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace PipeTest {
 namespace {
 
@@ -144,16 +146,18 @@ TEST(ServerNameTest, ASecondServerInTheSameProcessFails) {
 }
 
 // Records what the server hands to CreateNamedPipe and creates the pipe as asked.
-class CInspectedServer : public CRecordingServer {
+class CObservedServer : public CRecordingServer {
  public:
   using CRecordingServer::CRecordingServer;
   HANDLE CreatePipeInstance(const CreateParameters& parameters) override {
+    ++creations;
     seen = parameters;
     attributesLength = parameters.attributes != nullptr ? parameters.attributes->nLength : 0;
     inheritable = parameters.attributes != nullptr && parameters.attributes->bInheritHandle;
     hasDescriptor = parameters.attributes != nullptr && parameters.attributes->lpSecurityDescriptor != nullptr;
     return CServer::CreatePipeInstance(parameters);
   }
+  std::atomic<int> creations{0};
   CreateParameters seen{};
   DWORD attributesLength = 0;
   bool inheritable = true;
@@ -162,7 +166,7 @@ class CInspectedServer : public CRecordingServer {
 
 TEST(ServerCreateTest, PipeIsCreatedFirstInstanceLocalOnlyWithTheAccessList) {
   // Wine accepts but enforces neither flag, so what is handed to the system is checked.
-  CInspectedServer server(UniquePipeName(), 777);
+  CObservedServer server(UniquePipeName(), 777);
   ASSERT_TRUE(server.Create());
   EXPECT_EQ(server.seen.openMode, static_cast<DWORD>(PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE));
   EXPECT_EQ(server.seen.pipeMode, static_cast<DWORD>(PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS));
@@ -175,9 +179,27 @@ TEST(ServerCreateTest, PipeIsCreatedFirstInstanceLocalOnlyWithTheAccessList) {
   EXPECT_TRUE(server.hasDescriptor);
 }
 
+TEST(ServerCreateTest, OneInstanceServesEveryClient) {
+  // Between clients the instance is disconnected and kept, never closed and made again: no
+  // other process can take the name in between.
+  const std::string name = UniquePipeName();
+  CObservedServer server(name, 1024);
+  auto thread = Pipe::Command::CServerThread::Start(server);
+  ASSERT_TRUE(thread);
+  for (int i = 0; i < 3; ++i) {
+    Pipe::Command::CClient client(name, 1024);
+    ASSERT_TRUE(client.ConnectWithTimeout(5000));
+    std::vector<std::uint8_t> reply;
+    ASSERT_EQ(client.Transact("hi", 2, reply), 1);
+  }
+  EXPECT_TRUE(thread->Stop());
+  EXPECT_EQ(server.creations.load(), 1);
+  EXPECT_EQ(server.ReceivedMessages().size(), 3u);
+}
+
 TEST(ServerCreateTest, DefaultSecurityKeepsTheSafeFlags) {
   const std::string name = UniquePipeName();
-  CInspectedServer server(std::u16string(name.begin(), name.end()), 1024);
+  CObservedServer server(std::u16string(name.begin(), name.end()), 1024);
   ASSERT_TRUE(server.CreateWithSecurity(nullptr));
   EXPECT_TRUE(server.seen.openMode & FILE_FLAG_FIRST_PIPE_INSTANCE);
   EXPECT_TRUE(server.seen.pipeMode & PIPE_REJECT_REMOTE_CLIENTS);

@@ -149,3 +149,52 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+namespace {
+
+// Any window text, caret and password: a splice stays inside both strings and never keeps
+// half of a character of the password.
+template <class Char>
+void CheckSpliceInvariants(const std::basic_string<Char>& text, std::size_t caret, const std::basic_string<Char>& password) {
+  using View = std::basic_string_view<Char>;
+  const CMaskedEdit edit = SecureEdit::FindEdit<Char>(View(text), caret, View(password));
+  if (edit.kind != CMaskedEdit::Kind::Splice) return;
+  ASSERT_LE(edit.insertBegin, edit.insertEnd);
+  ASSERT_LE(edit.insertEnd, text.size());
+  ASSERT_LE(edit.keepFront + edit.keepBack, password.size());
+  EXPECT_EQ(SecureEdit::BoundaryAtOrBefore<Char>(View(password), edit.keepFront), edit.keepFront);
+  const std::size_t backStart = password.size() - edit.keepBack;
+  EXPECT_EQ(SecureEdit::BoundaryAtOrBefore<Char>(View(password), backStart), backStart);
+  EXPECT_FALSE(SecureEdit::ContainsMask<Char>(View(text).substr(edit.insertBegin, edit.insertEnd - edit.insertBegin)));
+  std::basic_string<Char> result;
+  SecureEdit::ApplyEdit<std::basic_string<Char>, Char>(View(password), View(text), edit, result);
+  EXPECT_EQ(result.size(), edit.keepFront + (edit.insertEnd - edit.insertBegin) + edit.keepBack);
+}
+
+TEST(MaskedTextInvariantTest, RandomChangesKeepWholeCharacters) {
+  // A small alphabet that makes masks, double-byte characters with the mask as trail byte,
+  // lone lead bytes and plain text meet often.
+  const char narrow[] = {'\xD7', '\xD7', 'a', '\x82', '\x88', '\xE0', '\x40'};
+  const char16_t wide[] = {u'\u25CF', u'\u25CF', u'a', 0xD83D, 0xDE00, 0xDC00};
+  std::uint32_t state = 12345;
+  auto next = [&state](std::uint32_t bound) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % bound;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text, password;
+    std::u16string wideText, widePassword;
+    for (std::uint32_t i = next(8); i > 0; --i) text.push_back(narrow[next(sizeof narrow)]);
+    for (std::uint32_t i = next(8); i > 0; --i) password.push_back(narrow[next(sizeof narrow)]);
+    for (std::uint32_t i = next(8); i > 0; --i) wideText.push_back(wide[next(6)]);
+    for (std::uint32_t i = next(8); i > 0; --i) widePassword.push_back(wide[next(6)]);
+    CheckSpliceInvariants<char>(text, next(10), password);
+    CheckSpliceInvariants<char16_t>(wideText, next(10), widePassword);
+    if (HasFailure()) {
+      ADD_FAILURE() << "round " << round;
+      return;
+    }
+  }
+}
+
+}  // namespace
