@@ -64,7 +64,7 @@ bool CCPClientCommands::InputPassword(const CToken& token, const CInputPasswordV
     payloadWriter.WriteI32(value.GetMode());
     payloadWriter.WriteI64(value.GetUserValue());
     payloadWriter.WriteWString(value.GetAccount());
-    const Secure::STL::WString& password = value.GetPassword();
+    const Secure::STL::WString password = value.GetPasswordText();
     payloadWriter.WriteWString(std::u16string_view(password.data(), password.size()));
 
     Secure::STL::ByteVector sealed;

@@ -12,14 +12,6 @@ CCPUIServerHandler::CCPUIServerHandler(IProviderConnector& connector, IAttachPol
                                        IEnvelopeCodec& envelope, Secure::RandomSource random)
     : m_connector(connector), m_policy(policy), m_envelope(envelope), m_random(random) {}
 
-void CCPUIServerHandler::AddListener(ICPUIServerEventListener* listener) {
-  if (listener != nullptr) m_listeners.push_back(listener);
-}
-
-void CCPUIServerHandler::RemoveListener(ICPUIServerEventListener* listener) {
-  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
-}
-
 std::int32_t CCPUIServerHandler::GetProviderId() const {
   std::lock_guard lock(m_stateLock);
   return m_providerId;
@@ -144,7 +136,7 @@ std::int32_t CCPUIServerHandler::ShowInputPassword(CMessageReader& body, IReplyC
   }
   if (!body.AtEnd()) return kMalformed;
   try {
-    for (ICPUIServerEventListener* listener : m_listeners) listener->OnShowInputPassword(request);
+    if (!Fire(CEventShowInputPassword(request))) return kFailure;
   } catch (...) {
     return kFailure;
   }
@@ -155,7 +147,7 @@ std::int32_t CCPUIServerHandler::ShowInputPassword(CMessageReader& body, IReplyC
 std::int32_t CCPUIServerHandler::CancelInputPassword(CMessageReader& body, IReplyChannel& channel) {
   if (!body.AtEnd()) return kMalformed;
   try {
-    for (ICPUIServerEventListener* listener : m_listeners) listener->OnCancelInputPassword();
+    if (!Fire(CEventCancelInputPassword())) return kFailure;
   } catch (...) {
     return kFailure;
   }

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/event/event_target.h"
 #include "foundation/secure/random.h"
 #include "productdata/protocol/channels.h"
 #include "productdata/protocol/envelope_codec.h"
@@ -21,16 +22,26 @@
 
 namespace Quorvel::CredentialProviderUICommand {
 
-class CCPUIServerHandler {
+class CCPUIServerHandler : public Event::CEventTarget<ICPUIServerEventListener> {
  public:
+  class CEventShowInputPassword : public Event::CEvent<ICPUIServerEventListener> {
+   public:
+    explicit CEventShowInputPassword(const CInputPasswordParamW& request) : m_request(request) {}
+    void Call(ICPUIServerEventListener* listener) const override { listener->OnShowInputPassword(m_request); }
+
+   private:
+    const CInputPasswordParamW& m_request;
+  };
+  class CEventCancelInputPassword : public Event::CEvent<ICPUIServerEventListener> {
+   public:
+    void Call(ICPUIServerEventListener* listener) const override { listener->OnCancelInputPassword(); }
+  };
+
   CCPUIServerHandler(IProviderConnector& connector, IAttachPolicy& policy, IEnvelopeCodec& envelope,
                      Secure::RandomSource random = Secure::GenerateRandom);
   CCPUIServerHandler(const CCPUIServerHandler&) = delete;
   CCPUIServerHandler& operator=(const CCPUIServerHandler&) = delete;
-  virtual ~CCPUIServerHandler() = default;
-
-  void AddListener(ICPUIServerEventListener* listener);
-  void RemoveListener(ICPUIServerEventListener* listener);
+  ~CCPUIServerHandler() override = default;
 
   // Handles one message of the client `clientProcessId`. Never throws.
   void OnReceive(std::span<const std::uint8_t> message, std::uint32_t clientProcessId, IReplyChannel& channel);
@@ -60,7 +71,6 @@ class CCPUIServerHandler {
   IAttachPolicy& m_policy;
   IEnvelopeCodec& m_envelope;
   Secure::RandomSource m_random;
-  std::vector<ICPUIServerEventListener*> m_listeners;
 
   mutable std::mutex m_stateLock;
   std::int32_t m_providerId = 0;

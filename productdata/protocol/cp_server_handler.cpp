@@ -11,14 +11,6 @@ namespace Quorvel::CredentialProviderUICommand {
 CCPServerHandler::CCPServerHandler(IEnvelopeCodec& envelope, ITextCodec& text, Secure::RandomSource random)
     : m_envelope(envelope), m_text(text), m_random(random) {}
 
-void CCPServerHandler::AddListener(ICPServerEventListener* listener) {
-  if (listener != nullptr) m_listeners.push_back(listener);
-}
-
-void CCPServerHandler::RemoveListener(ICPServerEventListener* listener) {
-  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
-}
-
 void CCPServerHandler::SetEnumeratedAgents(const std::set<std::uint32_t>& processIds) {
   std::lock_guard lock(m_peersLock);
   m_enumerated = processIds;
@@ -199,7 +191,8 @@ std::int32_t CCPServerHandler::InputPassword(CMessageReader& body, std::uint32_t
   value.SetUserValue(userValue);
   value.SetAccount(std::move(multiByteAccount));
   value.SetPassword(std::u16string_view(password.data(), password.size()));
-  for (ICPServerEventListener* listener : m_listeners) listener->OnInputPassword(value);
+  // A listener that destroyed the server leaves nobody to answer for.
+  if (!Fire(CEventInputPassword(value))) return kFailure;
   SendResult(channel, kSuccess);
   return kSuccess;
 }
@@ -209,7 +202,7 @@ std::int32_t CCPServerHandler::InputPasswordCanceled(CMessageReader& body, std::
   if (!IsAttached(clientProcessId)) return kFailure;
   if (!body.AtEnd()) return kMalformed;
   try {
-    for (ICPServerEventListener* listener : m_listeners) listener->OnInputPasswordCanceled();
+    if (!Fire(CEventInputPasswordCanceled())) return kFailure;
   } catch (...) {
     return kFailure;
   }

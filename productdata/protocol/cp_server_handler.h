@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/event/event_target.h"
 #include "foundation/secure/random.h"
 #include "productdata/protocol/channels.h"
 #include "productdata/protocol/cp_server_listener.h"
@@ -26,16 +27,25 @@
 
 namespace Quorvel::CredentialProviderUICommand {
 
-class CCPServerHandler {
+class CCPServerHandler : public Event::CEventTarget<ICPServerEventListener> {
  public:
+  class CEventInputPassword : public Event::CEvent<ICPServerEventListener> {
+   public:
+    explicit CEventInputPassword(const CInputPasswordValue& value) : m_value(value) {}
+    void Call(ICPServerEventListener* listener) const override { listener->OnInputPassword(m_value); }
+
+   private:
+    const CInputPasswordValue& m_value;
+  };
+  class CEventInputPasswordCanceled : public Event::CEvent<ICPServerEventListener> {
+   public:
+    void Call(ICPServerEventListener* listener) const override { listener->OnInputPasswordCanceled(); }
+  };
+
   CCPServerHandler(IEnvelopeCodec& envelope, ITextCodec& text, Secure::RandomSource random = Secure::GenerateRandom);
   CCPServerHandler(const CCPServerHandler&) = delete;
   CCPServerHandler& operator=(const CCPServerHandler&) = delete;
-  virtual ~CCPServerHandler() = default;
-
-  // Listeners are called in registration order; they are not owned.
-  void AddListener(ICPServerEventListener* listener);
-  void RemoveListener(ICPServerEventListener* listener);
+  ~CCPServerHandler() override = default;
 
   // The agents found by enumeration; only these can be attached.
   void SetEnumeratedAgents(const std::set<std::uint32_t>& processIds);
@@ -80,7 +90,6 @@ class CCPServerHandler {
   IEnvelopeCodec& m_envelope;
   ITextCodec& m_text;
   Secure::RandomSource m_random;
-  std::vector<ICPServerEventListener*> m_listeners;
 
   // The token map is touched on the server thread only; the peer sets and the request are set
   // by the link's thread while the server runs.

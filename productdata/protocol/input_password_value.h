@@ -1,6 +1,6 @@
 // The answer of a password dialog: the request's mode, the chosen account with its user value,
-// and the typed password. The password is UTF-16 in both builds and lives only in wiping
-// storage; the account is in the build's own string type.
+// and the typed password. The password is UTF-16 in both builds and is kept only encrypted, in
+// the value's password buffer; the account is in the build's own string type.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/secure/password_buffer.h"
 #include "foundation/secure/wiping_containers.h"
 #include "productdata/protocol/input_password_param.h"
 
@@ -28,13 +29,19 @@ class CInputPasswordValueT {
   std::int64_t GetUserValue() const { return m_userValue; }
   void SetUserValue(std::int64_t v) { m_userValue = v; }
 
-  const Secure::STL::WString& GetPassword() const { return m_password; }
-  void SetPassword(std::u16string_view password) { m_password.assign(password); }
+  const Secure::CPasswordBuffer& GetPassword() const { return m_password; }
+  void SetPassword(std::u16string_view password) { m_password.Set(password); }
+  // The plain text, in a wiping string, for the moment it is needed.
+  Secure::STL::WString GetPasswordText() const {
+    Secure::STL::WString text;
+    m_password.Get(text);
+    return text;
+  }
 
  private:
   std::int32_t m_mode = 0;
   String m_account;
-  Secure::STL::WString m_password;
+  Secure::CPasswordBuffer m_password;
   std::int64_t m_userValue = kNoUserValue;
 };
 

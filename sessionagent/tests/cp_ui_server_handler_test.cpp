@@ -193,8 +193,7 @@ TEST_F(AgentServerTest, AnswerReachesTheProviderExactlyOnce) {
   ASSERT_EQ(1u, providerListener.values.size());
   EXPECT_EQ("TARO", providerListener.values[0].GetAccount());
   EXPECT_EQ(7, providerListener.values[0].GetUserValue());
-  EXPECT_EQ(u"秘密", std::u16string(providerListener.values[0].GetPassword().data(),
-                                    providerListener.values[0].GetPassword().size()));
+  EXPECT_EQ(u"秘密", ToU16(providerListener.values[0].GetPasswordText()));
   EXPECT_FALSE(agent.SendInputPassword(Answer(u"jiro", 7))) << "an account that was not offered";
   EXPECT_TRUE(agent.SendCancel());
   EXPECT_EQ(1u, providerListener.values.size());

@@ -227,7 +227,7 @@ TEST_F(AgentLinkSession, AttachShowAnswerCancelAndDetach) {
     EXPECT_EQ(2, listener.values[0].GetMode());
     EXPECT_EQ("taro", listener.values[0].GetAccount());
     EXPECT_EQ(7, listener.values[0].GetUserValue());
-    const auto& password = listener.values[0].GetPassword();
+    const auto password = listener.values[0].GetPasswordText();
     EXPECT_EQ(u"pw-taro", std::u16string(password.data(), password.size()));
   }
 

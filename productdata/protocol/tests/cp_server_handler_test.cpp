@@ -153,7 +153,7 @@ TEST_F(CPServerHandlerTest, TokenThenAnswerReachesTheListenerExactlyOnce) {
   EXPECT_EQ(2, value.GetMode());
   EXPECT_EQ(7, value.GetUserValue());
   EXPECT_EQ("tARO", value.GetAccount());
-  EXPECT_EQ(u"パスワード", std::u16string(value.GetPassword().data(), value.GetPassword().size()));
+  EXPECT_EQ(u"パスワード", ToU16(value.GetPasswordText()));
 }
 
 TEST_F(CPServerHandlerTest, ListenersHearBeforeTheSuccessReplyIsWritten) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "productdata/protocol/channels.h"
+#include "foundation/secure/wiping_containers.h"
 #include "productdata/protocol/envelope_codec.h"
 
 namespace ProtocolTest {
@@ -39,6 +40,8 @@ inline Bytes I64(std::int64_t v) {
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i)));
   return out;
 }
+
+inline std::u16string ToU16(const Secure::STL::WString& s) { return std::u16string(s.data(), s.size()); }
 
 class CRecordingChannel : public P::IReplyChannel {
  public:

@@ -66,7 +66,7 @@ TEST_F(SealedGoldenTest, TokenReplyAndPasswordAnswerMatchTheLayout) {
   EXPECT_EQ(2, listener.values[0].GetMode());
   EXPECT_EQ(7, listener.values[0].GetUserValue());
   EXPECT_EQ("taro", listener.values[0].GetAccount());
-  EXPECT_EQ(u"パスワード", std::u16string(listener.values[0].GetPassword().data(), listener.values[0].GetPassword().size()));
+  EXPECT_EQ(u"パスワード", ToU16(listener.values[0].GetPasswordText()));
 }
 
 TEST_F(SealedGoldenTest, DamagedEnvelopesAreRefused) {

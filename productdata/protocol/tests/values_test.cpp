@@ -25,7 +25,8 @@ TEST(ProtocolValues, DefaultsAreEmpty) {
   const CInputPasswordValue value;
   EXPECT_EQ(0, value.GetMode());
   EXPECT_TRUE(value.GetAccount().empty());
-  EXPECT_EQ(0u, value.GetPassword().size());
+  EXPECT_TRUE(value.GetPassword().IsEmpty());
+  EXPECT_EQ(0u, value.GetPasswordText().size());
   EXPECT_EQ(-1, value.GetUserValue());
 
   const CToken token;
