@@ -46,6 +46,7 @@ struct LoopbackConnector : IProviderConnector {
         [this](std::span<const std::uint8_t> m, std::uint32_t pid, IReplyChannel& c) { provider.OnReceive(m, pid, c); },
         kAgent, serverProcessId);
     channel->tamperReply = tamper;
+    channel->onExchange = [this](const Bytes& request) { callBackRequests.push_back(request); };
     return channel;
   }
   CCPServerHandler& provider;
@@ -54,6 +55,7 @@ struct LoopbackConnector : IProviderConnector {
   bool refuse = false;
   std::uint32_t serverProcessId = kProvider;
   std::function<void(Bytes&)> tamper;
+  std::vector<Bytes> callBackRequests;
 };
 
 class AgentServerTest : public ::testing::Test {
@@ -183,8 +185,12 @@ TEST_F(AgentServerTest, AttachCallsBackAndTakesAToken) {
   EXPECT_EQ(static_cast<std::int32_t>(kProvider), agent.GetProviderId());
   EXPECT_TRUE(agent.GetToken().IsUsable());
   EXPECT_EQ(1u, provider.GetTokenCount());
-  EXPECT_EQ(1, connector.connects);
+  EXPECT_EQ(1, connector.connects) << "one connection for the whole call-back";
   EXPECT_EQ(static_cast<std::int32_t>(kProvider), connector.lastId);
+  ASSERT_EQ(2u, connector.callBackRequests.size());
+  EXPECT_EQ(kGetVersionRequest, connector.callBackRequests[0]);
+  EXPECT_EQ(8u, connector.callBackRequests[1].size());
+  EXPECT_EQ(2, connector.callBackRequests[1][0]);
 }
 
 TEST_F(AgentServerTest, AnswerReachesTheProviderExactlyOnce) {

@@ -145,7 +145,11 @@ TEST(AgentLinkWine, EnumerationListsOnlyAnsweringAgentsBesideTheModule) {
   CAgent elsewhere(Elsewhere(), "serve");
   CAgent silent(Beside(), "silent");
   CAgent noPipe(Beside(), "nopipe");
-  ASSERT_TRUE(beside.Ready() && elsewhere.Ready() && silent.Ready() && noPipe.Ready());
+  CAgent busy(Beside(), "serve");
+  ASSERT_TRUE(beside.Ready() && elsewhere.Ready() && silent.Ready() && noPipe.Ready() && busy.Ready());
+  // Someone else holds the busy agent's single pipe instance.
+  Pipe::Command::CClient holder(CNameManager::GetCPUIServerName(busy.Id()), kPipeBufferSize);
+  ASSERT_TRUE(holder.ConnectWithTimeout(kConnectTimeoutMs));
 
   // The expected path in other letters still finds the agent.
   CCPUIServerEnumerator upperCase(Upper(Beside()));
@@ -156,13 +160,15 @@ TEST(AgentLinkWine, EnumerationListsOnlyAnsweringAgentsBesideTheModule) {
   ASSERT_EQ(1u, agents.size());
   EXPECT_EQ(beside.Id(), agents[0].processId);
   EXPECT_EQ(CNameManager::GetCPUIServerName(beside.Id()), agents[0].pipeName);
-  // The silent agent costs the reply time-out, the one without a pipe the connect time-out.
-  EXPECT_GT(seconds, 5.5);
-  EXPECT_LT(seconds, 10.0);
+  // The silent agent costs the reply time-out, the busy one and the one without a pipe the
+  // connect time-out each.
+  EXPECT_GT(seconds, 6.5);
+  EXPECT_LT(seconds, 12.0);
   EXPECT_TRUE(silent.LogHas("swallowed 4")) << "it was asked for the version and never answered";
 
   silent.Stop();
   noPipe.Stop();
+  busy.Stop();
   CCPUIServerEnumerator byModule(GetModuleHandleA(nullptr));
   EXPECT_EQ(Beside(), byModule.GetAgentPath());
   std::vector<std::string> names;

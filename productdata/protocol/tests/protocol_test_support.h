@@ -105,6 +105,7 @@ class CLoopbackChannel : public P::ICommandChannel {
 
   bool Exchange(const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& reply) override {
     requests.push_back(request);
+    if (onExchange) onExchange(request);
     CRecordingChannel channel;
     m_deliver(request, m_client, channel);
     reply.clear();
@@ -116,6 +117,7 @@ class CLoopbackChannel : public P::ICommandChannel {
 
   std::vector<Bytes> requests;
   std::function<void(Bytes&)> tamperReply;
+  std::function<void(const Bytes&)> onExchange;
 
  private:
   Deliver m_deliver;
