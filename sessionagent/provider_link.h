@@ -24,7 +24,7 @@ class IAttachPolicy {
   virtual bool MayAttach(std::uint32_t clientProcessId, std::int32_t providerId) = 0;
 };
 
-// The part of the check that holds on every platform: a pipe's name only names a process, so
+// The check that holds on every platform: a pipe's name only names a process, so
 // the client must be that process.
 class CProcessIdAttachPolicy : public IAttachPolicy {
  public:

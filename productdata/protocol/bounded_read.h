@@ -23,17 +23,17 @@ class CBoundedReadServer : public Server {
     const std::uint32_t chunk = this->GetBufferSize();
     if (!this->IsOpen() || chunk == 0) return false;
     constexpr std::size_t kKeep = kMaxMessageSize + 1;
-    std::vector<std::uint8_t> piece(chunk);
+    std::vector<std::uint8_t> received(chunk);
     for (;;) {
       Pipe::Detail::COverlappedOperation operation;
       if (!operation.IsValid()) return false;
       DWORD count = 0;
-      if (!ReadFile(this->GetHandle(), piece.data(), chunk, &count, &operation.Get())) {
+      if (!ReadFile(this->GetHandle(), received.data(), chunk, &count, &operation.Get())) {
         if (GetLastError() != ERROR_IO_PENDING) return false;
         if (!this->FinishPending(operation.Get(), count)) return false;
       }
       const std::size_t room = message.size() < kKeep ? kKeep - message.size() : 0;
-      message.insert(message.end(), piece.begin(), piece.begin() + (count < room ? count : room));
+      message.insert(message.end(), received.begin(), received.begin() + (count < room ? count : room));
       DWORD available = 0;
       if (!PeekNamedPipe(this->GetHandle(), nullptr, 0, nullptr, &available, nullptr) || available == 0) {
         return true;
