@@ -7,6 +7,12 @@
 #include "sessionagent/cp_client_commands.h"
 
 namespace Quorvel::CredentialProviderUICommand {
+namespace {
+
+// A listener destroyed the server while it was told: nothing may touch it or its pipe again.
+constexpr std::int32_t kTargetGone = -1;
+
+}  // namespace
 
 CCPUIServerHandler::CCPUIServerHandler(IProviderConnector& connector, IAttachPolicy& policy,
                                        IEnvelopeCodec& envelope, Secure::RandomSource random)
@@ -65,7 +71,7 @@ void CCPUIServerHandler::OnReceive(std::span<const std::uint8_t> message, std::u
   } catch (...) {
     result = kFailure;
   }
-  if (result != kSuccess) SendResult(channel, result);
+  if (result != kSuccess && result != kTargetGone) SendResult(channel, result);
 }
 
 std::int32_t CCPUIServerHandler::GetVersion(CMessageReader& body, IReplyChannel& channel) {
@@ -136,7 +142,7 @@ std::int32_t CCPUIServerHandler::ShowInputPassword(CMessageReader& body, IReplyC
   }
   if (!body.AtEnd()) return kMalformed;
   try {
-    if (!Fire(CEventShowInputPassword(request))) return kFailure;
+    if (!Fire(CEventShowInputPassword(request))) return kTargetGone;
   } catch (...) {
     return kFailure;
   }
@@ -147,7 +153,7 @@ std::int32_t CCPUIServerHandler::ShowInputPassword(CMessageReader& body, IReplyC
 std::int32_t CCPUIServerHandler::CancelInputPassword(CMessageReader& body, IReplyChannel& channel) {
   if (!body.AtEnd()) return kMalformed;
   try {
-    if (!Fire(CEventCancelInputPassword())) return kFailure;
+    if (!Fire(CEventCancelInputPassword())) return kTargetGone;
   } catch (...) {
     return kFailure;
   }

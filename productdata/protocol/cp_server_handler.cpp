@@ -7,6 +7,12 @@
 #include "productdata/protocol/reply_key.h"
 
 namespace Quorvel::CredentialProviderUICommand {
+namespace {
+
+// A listener destroyed the server while it was told: nothing may touch it or its pipe again.
+constexpr std::int32_t kTargetGone = -1;
+
+}  // namespace
 
 CCPServerHandler::CCPServerHandler(IEnvelopeCodec& envelope, ITextCodec& text, Secure::RandomSource random)
     : m_envelope(envelope), m_text(text), m_random(random) {}
@@ -109,7 +115,7 @@ void CCPServerHandler::OnReceive(std::span<const std::uint8_t> message, std::uin
   } catch (...) {
     result = kFailure;
   }
-  if (result != kSuccess) SendResult(channel, result);
+  if (result != kSuccess && result != kTargetGone) SendResult(channel, result);
 }
 
 std::int32_t CCPServerHandler::GetVersion(CMessageReader& body, IReplyChannel& channel) {
@@ -191,8 +197,7 @@ std::int32_t CCPServerHandler::InputPassword(CMessageReader& body, std::uint32_t
   value.SetUserValue(userValue);
   value.SetAccount(std::move(multiByteAccount));
   value.SetPassword(std::u16string_view(password.data(), password.size()));
-  // A listener that destroyed the server leaves nobody to answer for.
-  if (!Fire(CEventInputPassword(value))) return kFailure;
+  if (!Fire(CEventInputPassword(value))) return kTargetGone;
   SendResult(channel, kSuccess);
   return kSuccess;
 }
@@ -202,7 +207,7 @@ std::int32_t CCPServerHandler::InputPasswordCanceled(CMessageReader& body, std::
   if (!IsAttached(clientProcessId)) return kFailure;
   if (!body.AtEnd()) return kMalformed;
   try {
-    if (!Fire(CEventInputPasswordCanceled())) return kFailure;
+    if (!Fire(CEventInputPasswordCanceled())) return kTargetGone;
   } catch (...) {
     return kFailure;
   }

@@ -175,6 +175,22 @@ TEST_F(AgentServerTest, AListenerThatThrowsGetsOneAndNoSuccess) {
   EXPECT_EQ(kOne, Send(kCancelInputPassword));
 }
 
+TEST_F(AgentServerTest, AListenerThatDestroysTheServerGetsNoReplyWritten) {
+  auto owned = std::make_unique<CCPUIServerHandler>(connector, policy, envelope);
+  struct Destroyer : ICPUIServerEventListener {
+    void OnShowInputPassword(const CInputPasswordParamW&) override { server.reset(); }
+    void OnCancelInputPassword() override {}
+    std::unique_ptr<CCPUIServerHandler> server;
+  } destroyer;
+  owned->AddListener(&destroyer);
+  CCPUIServerHandler* raw = owned.get();
+  destroyer.server = std::move(owned);
+  CRecordingChannel channel;
+  raw->OnReceive(kShowInputPasswordEmpty, kProvider, channel);
+  EXPECT_FALSE(destroyer.server);
+  EXPECT_TRUE(channel.writes.empty());
+}
+
 TEST_F(AgentServerTest, AttachCallsBackAndTakesAToken) {
   CRecordingChannel channel;
   channel.onWrite = [&] { EXPECT_EQ(0, agent.GetProviderId()) << "the reply goes out before the id is kept"; };
