@@ -1,8 +1,10 @@
 #include "framework/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "framework/module.h"
 #include "framework/ui_thread.h"
@@ -271,40 +273,73 @@ bool CWindow::PreTranslateChain(MSG& msg) noexcept {
   return false;
 }
 
+namespace {
+
+std::mutex g_classLock;
+std::vector<std::wstring> g_registeredClasses;  // guarded by g_classLock
+
+}  // namespace
+
 std::string RegisterWindowClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon, CharSet charSet) {
   char name[96];
   std::snprintf(name, sizeof name, "Framework:%s:%x:%p:%p:%p", charSet == CharSet::Wide ? "W" : "A", classStyle,
                 static_cast<void*>(cursor), static_cast<void*>(background), static_cast<void*>(icon));
   const HINSTANCE module = CurrentModule();
-  static std::mutex lock;
-  std::lock_guard<std::mutex> guard(lock);
+  const std::wstring wideName = Widen(name);
+  std::lock_guard<std::mutex> guard(g_classLock);
+  const WNDPROC proc = charSet == CharSet::Wide ? &CWindow::StaticWndProcW : &CWindow::StaticWndProcA;
+  if (std::find(g_registeredClasses.begin(), g_registeredClasses.end(), wideName) != g_registeredClasses.end())
+    return name;
+  // Asked in the class's own character set, so that the procedure comes back unwrapped.
+  WNDPROC existingProc = nullptr;
   if (charSet == CharSet::Wide) {
-    const std::wstring wideName = Widen(name);
     WNDCLASSW existing;
-    if (::GetClassInfoW(module, wideName.c_str(), &existing)) return name;
+    if (::GetClassInfoW(module, wideName.c_str(), &existing)) existingProc = existing.lpfnWndProc;
+  } else {
+    WNDCLASSA existing;
+    if (::GetClassInfoA(module, name, &existing)) existingProc = existing.lpfnWndProc;
+  }
+  if (existingProc == proc) {
+    // Ours, still registered after UnregisterWindowClasses found windows of it.
+    g_registeredClasses.push_back(wideName);
+    return name;
+  }
+  if (existingProc != nullptr) {
+    // Left behind by a module that was unloaded from this address: its procedure is gone.
+    ::UnregisterClassW(wideName.c_str(), module);
+  }
+  bool registered;
+  if (charSet == CharSet::Wide) {
     WNDCLASSW wc = {};
     wc.style = classStyle;
-    wc.lpfnWndProc = &CWindow::StaticWndProcW;
+    wc.lpfnWndProc = proc;
     wc.hInstance = module;
     wc.hCursor = cursor;
     wc.hbrBackground = background;
     wc.hIcon = icon;
     wc.lpszClassName = wideName.c_str();
-    if (!::RegisterClassW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return {};
+    registered = ::RegisterClassW(&wc) != 0;
   } else {
-    WNDCLASSA existing;
-    if (::GetClassInfoA(module, name, &existing)) return name;
     WNDCLASSA wc = {};
     wc.style = classStyle;
-    wc.lpfnWndProc = &CWindow::StaticWndProcA;
+    wc.lpfnWndProc = proc;
     wc.hInstance = module;
     wc.hCursor = cursor;
     wc.hbrBackground = background;
     wc.hIcon = icon;
     wc.lpszClassName = name;
-    if (!::RegisterClassA(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return {};
+    registered = ::RegisterClassA(&wc) != 0;
   }
+  if (!registered) return {};
+  g_registeredClasses.push_back(wideName);
   return name;
+}
+
+void UnregisterWindowClasses() noexcept {
+  std::lock_guard<std::mutex> guard(g_classLock);
+  const HINSTANCE module = CurrentModule();
+  for (const std::wstring& name : g_registeredClasses) ::UnregisterClassW(name.c_str(), module);
+  g_registeredClasses.clear();
 }
 
 }  // namespace Framework

@@ -91,8 +91,12 @@ class CWindow {
 };
 
 // A window class of this module with the given class style, cursor, background and icon, made
-// on first use; answers its name. With all zeros, the default class of Create.
+// on first use; answers its name, or an empty one when it cannot be registered.
 std::string RegisterWindowClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                                 HICON icon = nullptr, CharSet charSet = CharSet::MultiByte);
+
+// Unregisters every class RegisterWindowClass made. The system does not do it when a dll is
+// unloaded; a dll calls this when it is detached from the process, after its windows are gone.
+void UnregisterWindowClasses() noexcept;
 
 }  // namespace Framework

@@ -211,4 +211,32 @@ TEST(WindowClass, SameStyleGivesSameClass) {
   EXPECT_EQ(::GetClassLongPtrA(probe.Handle(), GCL_STYLE), static_cast<ULONG_PTR>(CS_HREDRAW | CS_VREDRAW));
 }
 
+TEST(WindowClass, StaleClassOfAnUnloadedModuleIsReplaced) {
+  const std::string name = Framework::RegisterWindowClass(CS_OWNDC | CS_NOCLOSE);
+  ASSERT_FALSE(name.empty());
+  Framework::UnregisterWindowClasses();
+  WNDCLASSA probe;
+  ASSERT_FALSE(::GetClassInfoA(::GetModuleHandleA(nullptr), name.c_str(), &probe)) << "unregistered";
+  // What a module unloaded from this address would leave: the name with another procedure.
+  WNDCLASSA stale = {};
+  stale.style = CS_OWNDC | CS_NOCLOSE;
+  stale.lpfnWndProc = &::DefWindowProcA;
+  stale.hInstance = ::GetModuleHandleA(nullptr);
+  stale.lpszClassName = name.c_str();
+  ASSERT_NE(::RegisterClassA(&stale), 0);
+  EXPECT_EQ(Framework::RegisterWindowClass(CS_OWNDC | CS_NOCLOSE), name);
+  CProbe window;
+  ASSERT_TRUE(window.CreateEx(0, name.c_str(), "", 0, kHidden, nullptr, 0));
+  EXPECT_EQ(::SendMessageA(window.Handle(), kAnswer, 0, 0), 42);
+}
+
+TEST(WindowClass, ClassInUseSurvivesUnregistering) {
+  CProbe window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, "", 0, kHidden, nullptr, 0));
+  Framework::UnregisterWindowClasses();
+  CProbe another;
+  ASSERT_TRUE(another.CreateEx(0, nullptr, "", 0, kHidden, nullptr, 0));
+  EXPECT_EQ(::SendMessageA(another.Handle(), kAnswer, 0, 0), 42);
+}
+
 }  // namespace
