@@ -117,6 +117,7 @@ bool CWindow::CreateEx(DWORD exStyle, const char* className, const char* title, 
   }
   CWindow* const outer = t_creating;
   t_creating = this;
+  m_inCreate = true;
   HWND window;
   if (m_charSet == CharSet::Wide) {
     const std::wstring wideClass = Widen(className);
@@ -130,6 +131,7 @@ bool CWindow::CreateEx(DWORD exStyle, const char* className, const char* title, 
                                nullptr);
   }
   t_creating = outer;
+  m_inCreate = false;
   if (window == nullptr) {
     // A window of a foreign class never reached our procedure; one of ours may have been
     // attached and destroyed again during creation.
@@ -231,9 +233,11 @@ LRESULT CWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept
       thread->m_mainWindow = nullptr;
       ::PostQuitMessage(0);
     }
-    try {
-      PostNcDestroy();
-    } catch (...) {
+    if (!m_inCreate) {
+      try {
+        PostNcDestroy();
+      } catch (...) {
+      }
     }
   }
   return result;

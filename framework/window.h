@@ -68,7 +68,8 @@ class CWindow {
   // Runs when the object has taken over a window, before any message of it is handled.
   virtual void PreSubclassWindow() {}
   // Runs after the window's last message, with the object detached; a window that owns
-  // itself deletes itself here.
+  // itself deletes itself here. Not for a window whose creation failed: Create answers false
+  // and the object stays the caller's.
   virtual void PostNcDestroy() {}
 
   // The window's default processing: the procedure it had before, or the default window
@@ -86,6 +87,7 @@ class CWindow {
 
   HWND m_hWnd = nullptr;
   WNDPROC m_superProc = nullptr;  // set while subclassed
+  bool m_inCreate = false;
 
   friend class CDialog;
 };

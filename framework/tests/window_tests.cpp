@@ -116,6 +116,27 @@ TEST(Window, PostNcDestroyLetsTheWindowDeleteItself) {
   EXPECT_FALSE(::IsWindow(handle));
 }
 
+// Refuses to be created; a self-owning window must not delete itself behind Create's back.
+class CRefusing : public CWindow {
+ public:
+  int postNcDestroyCalls = 0;
+
+ protected:
+  bool HandleMessage(UINT message, WPARAM, LPARAM, LRESULT& result) override {
+    if (message != WM_CREATE) return false;
+    result = -1;
+    return true;
+  }
+  void PostNcDestroy() override { ++postNcDestroyCalls; }
+};
+
+TEST(Window, FailedCreationLeavesTheObjectToTheCaller) {
+  CRefusing window;
+  EXPECT_FALSE(window.CreateEx(0, nullptr, "", 0, kHidden, nullptr, 0));
+  EXPECT_EQ(window.Handle(), nullptr);
+  EXPECT_EQ(window.postNcDestroyCalls, 0);
+}
+
 TEST(Window, ObjectGoingAwayDestroysItsWindow) {
   HWND handle;
   {
