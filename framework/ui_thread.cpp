@@ -129,6 +129,9 @@ bool QuitThreadAndWait(CUIThread& thread, DWORD timeoutMs) noexcept {
     ::PostQuitMessage(0);
     return false;
   }
+  // An ended thread needs no quit message; the open handle keeps its id from being reused,
+  // so the message can never reach another thread either.
+  if (::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0) return true;
   ::PostThreadMessageA(id, WM_QUIT, 0, 0);
   if (::WaitForSingleObject(handle, timeoutMs) == WAIT_OBJECT_0) return true;
   ::TerminateThread(handle, 0xFFFFFFFF);

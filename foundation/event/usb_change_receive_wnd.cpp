@@ -2,8 +2,17 @@
 
 namespace UI {
 
+namespace {
+
+WndEvent::CParam ReceiverOf(HWND window, int sendFlag) {
+  return WndEvent::CParam(reinterpret_cast<WndEvent::WindowHandle>(window),
+                          CUsbEnumeratorTaskThreadChangeReceiveWnd::kChangeMessage, sendFlag);
+}
+
+}  // namespace
+
 CUsbEnumeratorTaskThreadChangeReceiveWnd* CUsbEnumeratorTaskThreadChangeReceiveWnd::Create(
-    IUsbEnumeratorTaskThread* thread, int sendFlag, int registerFlag, HWND parent) {
+    USB::CEnumeratorTaskThread* thread, int sendFlag, int registerFlag, HWND parent) {
   auto* window = new CUsbEnumeratorTaskThreadChangeReceiveWnd();
   if (!window->CDeviceChangeReceiveWnd::Create(registerFlag, parent)) {
     window->PostNcDestroy();
@@ -13,7 +22,7 @@ CUsbEnumeratorTaskThreadChangeReceiveWnd* CUsbEnumeratorTaskThreadChangeReceiveW
   window->Event::CEventTarget<IDeviceChangeReceiveWndEventListener>::AppendListener(window);
   if (thread != nullptr) {
     try {
-      thread->AddReceiver(WndEvent::CParam(window->Handle(), kChangeMessage, sendFlag));
+      thread->AddReceiver(ReceiverOf(window->Handle(), sendFlag));
     } catch (...) {
       // Not subscribed: no window may stay behind that the thread does not know of.
       window->m_thread = nullptr;
@@ -37,7 +46,7 @@ bool CUsbEnumeratorTaskThreadChangeReceiveWnd::HandleMessage(UINT message, WPARA
     return true;
   }
   if (message == WM_DESTROY && m_thread != nullptr) {
-    m_thread->RemoveReceiver(WndEvent::CParam(Handle(), kChangeMessage, m_sendFlag));
+    m_thread->RemoveReceiver(ReceiverOf(Handle(), m_sendFlag));
     m_thread = nullptr;
     return false;  // and the default destroy handling
   }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/event/device_change_receive_wnd.h"
-#include "foundation/event/usb_enumerator_task_thread.h"
+#include "foundation/usb/enumerator_task_thread.h"
 
 namespace UI {
 
@@ -24,13 +24,13 @@ class CUsbEnumeratorTaskThreadChangeReceiveWnd
     void Call(IUsbEnumeratorTaskThreadChangeReceiveWndEventListener* listener) const override { listener->OnUsbChange(); }
   };
 
-  // The message the enumerator thread notifies the window with.
-  static constexpr UINT kChangeMessage = WM_APP + 1;
+  // The message the enumerator thread notifies the window with (WM_APP+1).
+  static constexpr UINT kChangeMessage = 0x8001;
 
   // Makes the window and subscribes it to the thread (when one is given) with the send flag
   // (1: the thread sends, otherwise it posts). Answers none when the window cannot be made.
   // The window deletes itself when destroyed; the thread must outlive it.
-  static CUsbEnumeratorTaskThreadChangeReceiveWnd* Create(IUsbEnumeratorTaskThread* thread, int sendFlag,
+  static CUsbEnumeratorTaskThreadChangeReceiveWnd* Create(USB::CEnumeratorTaskThread* thread, int sendFlag,
                                                           int registerFlag, HWND parent);
 
   using Event::CEventTarget<IDeviceChangeReceiveWndEventListener>::AddListener;
@@ -47,7 +47,7 @@ class CUsbEnumeratorTaskThreadChangeReceiveWnd
   void PostNcDestroy() override;
 
  private:
-  IUsbEnumeratorTaskThread* m_thread = nullptr;
+  USB::CEnumeratorTaskThread* m_thread = nullptr;
   int m_sendFlag = 0;
 };
 

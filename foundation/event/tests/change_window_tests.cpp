@@ -4,6 +4,8 @@
 
 #include <dbt.h>
 
+#include <utility>
+
 #include <algorithm>
 #include <vector>
 
@@ -11,23 +13,37 @@ namespace {
 
 using UI::CUsbEnumeratorTaskThreadChangeReceiveWnd;
 
-class CFakeTaskThread : public UI::IUsbEnumeratorTaskThread {
+// Delivery as the thread makes it, recorded instead of sent. Every window counts as alive, so
+// only the window's own unsubscribing can take it off the thread's list.
+class CRecordingMessenger : public WndEvent::IWindowMessenger {
  public:
-  std::vector<WndEvent::CParam> receivers;
-  int requests = 0;
-  int removeCalls = 0;
+  std::vector<std::pair<WndEvent::WindowHandle, std::uint32_t>> sent, posted;
+  bool IsWindow(WndEvent::WindowHandle) override { return true; }
+  void Send(WndEvent::WindowHandle window, std::uint32_t message) override { sent.emplace_back(window, message); }
+  void Post(WndEvent::WindowHandle window, std::uint32_t message) override { posted.emplace_back(window, message); }
+};
 
-  void AddReceiver(const WndEvent::CParam& receiver) override { receivers.push_back(receiver); }
-  void RemoveReceiver(const WndEvent::CParam& receiver) override {
-    ++removeCalls;
-    const auto it = std::find(receivers.begin(), receivers.end(), receiver);
-    if (it != receivers.end()) receivers.erase(it);
-  }
-  int RequestEnumerate() override {
-    ++requests;
-    return 1;
+class CCountingPoster : public USB::IRequestPoster {
+ public:
+  int posts = 0;
+  bool PostEnumerateRequest() override {
+    ++posts;
+    return true;
   }
 };
+
+// The real enumerator-thread logic with a scan that always finds a changed list.
+class CTestTaskThread : public USB::CEnumeratorTaskThread {
+ public:
+  CTestTaskThread() : USB::CEnumeratorTaskThread(messenger) { SetRequestPoster(&poster); }
+  CRecordingMessenger messenger;
+  CCountingPoster poster;
+
+ protected:
+  bool Scan() override { return true; }
+};
+
+WndEvent::WindowHandle AsHandle(HWND window) { return reinterpret_cast<WndEvent::WindowHandle>(window); }
 
 class CDeviceListener : public UI::IDeviceChangeReceiveWndEventListener {
  public:
@@ -42,7 +58,7 @@ class CUsbListener : public UI::IUsbEnumeratorTaskThreadChangeReceiveWndEventLis
 };
 
 TEST(ChangeWindow, EveryDeviceChangeAsksForOneRescan) {
-  CFakeTaskThread thread;
+  CTestTaskThread thread;
   auto* window = CUsbEnumeratorTaskThreadChangeReceiveWnd::Create(&thread, 2, 0, ::GetDesktopWindow());
   ASSERT_NE(window, nullptr);
   CDeviceListener listener;
@@ -51,7 +67,7 @@ TEST(ChangeWindow, EveryDeviceChangeAsksForOneRescan) {
   int expected = 0;
   for (WPARAM type : {WPARAM{DBT_DEVNODES_CHANGED}, WPARAM{DBT_DEVICEARRIVAL}, WPARAM{DBT_DEVICEREMOVECOMPLETE}}) {
     ::SendMessageA(handle, WM_DEVICECHANGE, type, 0x1234);
-    EXPECT_EQ(thread.requests, ++expected) << "type " << type;
+    EXPECT_EQ(thread.poster.posts, ++expected) << "type " << type;
   }
   EXPECT_EQ(listener.seen.size(), 3u);
   EXPECT_EQ(listener.seen[1], (std::pair<std::uint32_t, std::uintptr_t>{DBT_DEVICEARRIVAL, 0x1234}));
@@ -59,7 +75,7 @@ TEST(ChangeWindow, EveryDeviceChangeAsksForOneRescan) {
 }
 
 TEST(ChangeWindow, ThreadNotificationReachesTheUsbListeners) {
-  CFakeTaskThread thread;
+  CTestTaskThread thread;
   auto* window = CUsbEnumeratorTaskThreadChangeReceiveWnd::Create(&thread, 1, 0, ::GetDesktopWindow());
   ASSERT_NE(window, nullptr);
   CUsbListener first, second;
@@ -69,22 +85,29 @@ TEST(ChangeWindow, ThreadNotificationReachesTheUsbListeners) {
   EXPECT_EQ(::SendMessageA(handle, 0x8001, 0, 0), 0);
   EXPECT_EQ(first.changes, 1);
   EXPECT_EQ(second.changes, 1);
-  EXPECT_EQ(thread.requests, 0) << "a change report is no device change";
+  EXPECT_EQ(thread.poster.posts, 0) << "a change report is no device change";
   ::DestroyWindow(handle);
 }
 
 TEST(ChangeWindow, SubscribesWithItsSendFlagAndUnsubscribesWhenDestroyed) {
-  for (int sendFlag : {1, 2}) {
-    CFakeTaskThread thread;
-    auto* window = CUsbEnumeratorTaskThreadChangeReceiveWnd::Create(&thread, sendFlag, 0, ::GetDesktopWindow());
+  struct Case {
+    int sendFlag;
+    bool sends;
+  };
+  for (const Case c : {Case{1, true}, Case{2, false}}) {
+    CTestTaskThread thread;
+    auto* window = CUsbEnumeratorTaskThreadChangeReceiveWnd::Create(&thread, c.sendFlag, 0, ::GetDesktopWindow());
     ASSERT_NE(window, nullptr);
     const HWND handle = window->Handle();
-    ASSERT_EQ(thread.receivers.size(), 1u);
-    EXPECT_EQ(thread.receivers[0], WndEvent::CParam(handle, 0x8001, sendFlag));
     EXPECT_TRUE(::GetWindowLongPtrA(handle, GWL_STYLE) & WS_CHILD);
+    thread.OnEnumerateRequest();
+    const std::vector<std::pair<WndEvent::WindowHandle, std::uint32_t>> once = {{AsHandle(handle), 0x8001}};
+    EXPECT_EQ(c.sends ? thread.messenger.sent : thread.messenger.posted, once) << "send flag " << c.sendFlag;
+    EXPECT_TRUE((c.sends ? thread.messenger.posted : thread.messenger.sent).empty()) << "send flag " << c.sendFlag;
     ASSERT_TRUE(::DestroyWindow(handle));
-    EXPECT_TRUE(thread.receivers.empty()) << "send flag " << sendFlag;
-    EXPECT_EQ(thread.removeCalls, 1);
+    thread.OnEnumerateRequest();
+    EXPECT_EQ(thread.messenger.sent.size() + thread.messenger.posted.size(), 1u)
+        << "send flag " << c.sendFlag << ": still subscribed after destruction";
   }
 }
 
@@ -101,10 +124,11 @@ TEST(ChangeWindow, WorksWithoutAThread) {
 }
 
 TEST(ChangeWindow, FailedCreationSubscribesNothing) {
-  CFakeTaskThread thread;
+  CTestTaskThread thread;
   const HWND noWindow = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x7FFFFFF0));
   EXPECT_EQ(CUsbEnumeratorTaskThreadChangeReceiveWnd::Create(&thread, 1, 1, noWindow), nullptr);
-  EXPECT_TRUE(thread.receivers.empty());
+  thread.OnEnumerateRequest();
+  EXPECT_TRUE(thread.messenger.sent.empty());
 }
 
 TEST(ChangeWindow, RegisterFlagDecidesTheDeviceNotification) {
@@ -128,7 +152,7 @@ class CDestroyingListener : public UI::IUsbEnumeratorTaskThreadChangeReceiveWndE
 };
 
 TEST(ChangeWindow, ListenerMayDestroyTheWindow) {
-  CFakeTaskThread thread;
+  CTestTaskThread thread;
   auto* window = CUsbEnumeratorTaskThreadChangeReceiveWnd::Create(&thread, 2, 0, ::GetDesktopWindow());
   ASSERT_NE(window, nullptr);
   CDestroyingListener destroyer;
@@ -139,7 +163,8 @@ TEST(ChangeWindow, ListenerMayDestroyTheWindow) {
   EXPECT_EQ(::SendMessageA(destroyer.window, 0x8001, 0, 0), 0);
   EXPECT_FALSE(::IsWindow(destroyer.window));
   EXPECT_EQ(after.changes, 0);
-  EXPECT_TRUE(thread.receivers.empty());
+  thread.OnEnumerateRequest();
+  EXPECT_TRUE(thread.messenger.posted.empty());
 }
 
 }  // namespace
