@@ -30,9 +30,6 @@ class CKeySignInData {
   Secure::CPasswordBufferImpl<> password;
 };
 
-// Whether a password buffer holds a password (an empty one included), as opposed to none.
-bool HasStoredPassword(const Secure::CPasswordBufferImpl<>& buffer);
-
 class CKeyData {
  public:
   // Only entries of this kind take part in authorisation.
