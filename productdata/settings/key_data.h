@@ -30,6 +30,9 @@ class CKeySignInData {
   Secure::CPasswordBufferImpl<> password;
 };
 
+// Whether a password buffer holds a password (an empty one included), as opposed to none.
+inline bool HasStoredPassword(const Secure::CPasswordBufferImpl<>& buffer) { return !buffer.IsEmpty(); }
+
 class CKeyData {
  public:
   // Only entries of this kind take part in authorisation.
