@@ -53,9 +53,15 @@ class IFile {
 class IFileSystem {
  public:
   virtual ~IFileSystem() = default;
-  // Opens the folder entry itself, never what a link points to, and describes it in `info`.
-  // Null when there is nothing to hold (info.exists is then false, or the entry is not a folder).
-  virtual std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) = 0;
+  // Describes the entry itself, never what a link points to.
+  virtual PathInfo Query(const std::string& path) = 0;
+  // Opens the folder entry itself, never what a link points to, describes it in `info` and keeps
+  // it in place while the answer lives. Null when there is nothing to hold. A file system that
+  // cannot hold folders only describes them.
+  virtual std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) {
+    info = Query(path);
+    return nullptr;
+  }
   // Reading, others may read but not write.
   virtual std::unique_ptr<IFile> OpenForRead(const std::string& path, FsError& error) = 0;
   // Fails with kExists when anything, a link included, has the name; nobody else may open it.

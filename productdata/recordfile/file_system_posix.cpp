@@ -96,15 +96,20 @@ class CPosixFile : public IFile {
 
 class CPosixFileSystem : public IFileSystem {
  public:
-  std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) override {
-    info = PathInfo{};
-    const std::string native = ToNativePath(path);
+  PathInfo Query(const std::string& path) override {
+    PathInfo info;
     struct stat status {};
-    if (::lstat(native.c_str(), &status) != 0) return nullptr;
+    if (::lstat(ToNativePath(path).c_str(), &status) != 0) return info;
     info.exists = true;
     info.directory = S_ISDIR(status.st_mode);
     info.reparsePoint = S_ISLNK(status.st_mode);
-    if (!info.directory) return nullptr;
+    return info;
+  }
+
+  std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) override {
+    info = Query(path);
+    if (!info.exists || !info.directory) return nullptr;
+    const std::string native = ToNativePath(path);
     // POSIX cannot keep a folder from being renamed; the open descriptor only ties the check to
     // the folder that was there.
     const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -108,6 +108,17 @@ class CWin32File : public IFile {
 
 class CWin32FileSystem : public IFileSystem {
  public:
+  PathInfo Query(const std::string& path) override {
+    PathInfo info;
+    // Describes a link itself: the attributes are never those of its target.
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return info;
+    info.exists = true;
+    info.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    info.reparsePoint = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return info;
+  }
+
   std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) override {
     info = PathInfo{};
     // No FILE_SHARE_DELETE: while we hold it, nobody can rename the folder or put a junction in

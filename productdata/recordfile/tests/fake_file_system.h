@@ -59,20 +59,24 @@ class CFakeFileSystem : public IFileSystem {
     std::string m_path;
   };
 
-  std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) override {
-    info = PathInfo{};
+  PathInfo Query(const std::string& path) override {
+    PathInfo info;
     if (folders.count(path) || linkedFolders.count(path)) {
       info.exists = true;
       info.directory = true;
       info.reparsePoint = linkedFolders.count(path) != 0;
-      pinOrder.push_back(path);
-      return std::make_unique<CPin>(*this, path);
-    }
-    if (files.count(path)) {
+    } else if (files.count(path)) {
       info.exists = true;
       info.reparsePoint = files[path]->reparsePoint;
     }
-    return nullptr;
+    return info;
+  }
+
+  std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) override {
+    info = Query(path);
+    if (!info.directory) return nullptr;
+    pinOrder.push_back(path);
+    return std::make_unique<CPin>(*this, path);
   }
 
   class CFile : public IFile {

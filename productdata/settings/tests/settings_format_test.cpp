@@ -68,7 +68,7 @@ TEST(SettingsPayload, GoldenKnownPayloadsParseIntoEveryField) {
     EXPECT_EQ(first.keys.begin()->GetVendorId(), 0x0781);
     EXPECT_EQ(first.keys.begin()->GetSerial(), "AB12");
     EXPECT_EQ(second.signIn.domain, "CORP");
-    EXPECT_TRUE(!V2::HasStoredPassword(second.signIn.password));
+    EXPECT_TRUE(second.signIn.password.IsEmpty());
     EXPECT_EQ(parsed.signIn.allowOther, 0);
   }
   V3::CData v3;
@@ -230,7 +230,20 @@ TEST(SettingsPayload, EntryWithoutPasswordHasFlagZeroAndNoPasswordField) {
   ParseBytes<V3::CParser>(b, back);
   V2::CKeyData read;
   ASSERT_TRUE(back.keyList.GetAt(0, read));
-  EXPECT_TRUE(!V2::HasStoredPassword(read.signIn.password));
+  EXPECT_TRUE(read.signIn.password.IsEmpty());
+
+  // A stored empty password (an account without one) is a password: flag 1 and a count of 0.
+  V3::CData blank = Defaults();
+  entry.signIn.password.Set(u"");
+  V2::CKeyList& list = blank.keyList;
+  ASSERT_TRUE(list.Add(entry));
+  const Bytes c = SerializeBytes<V3::CSerializer>(blank);
+  EXPECT_EQ(c.size(), b.size() + 4);
+  V3::CData blankBack;
+  ParseBytes<V3::CParser>(c, blankBack);
+  ASSERT_TRUE(blankBack.keyList.GetAt(0, read));
+  EXPECT_FALSE(read.signIn.password.IsEmpty());
+  EXPECT_TRUE(read.signIn.password.IsEqual(u""));
 }
 
 TEST(SettingsPayload, ReadFailureKeepsWhatWasReadBefore) {
