@@ -1,0 +1,76 @@
+#include "foundation/path/system_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/path/environment_manager.h"
+#include "foundation/path/special_folder.h"
+#include "foundation/path/term_service.h"
+#include "framework/window.h"
+
+namespace {
+
+TEST(SystemHelpers, IsWow64AnswersForThisBuild) {
+  // The test prefix is a 64-bit one: only the 32-bit build runs under WoW64.
+  EXPECT_EQ(Path::IsWow64(), sizeof(void*) == 4);
+}
+
+TEST(SystemHelpers, SpecialFoldersOfTheSystem) {
+  std::string folder;
+  ASSERT_TRUE(Path::GetSpecialFolderPath(0x23, folder));
+  EXPECT_EQ(folder, "C:\\ProgramData");
+  Path::CEnvironmentManager manager;
+  std::string out;
+  ASSERT_EQ(manager.Expand("<CSIDL_COMMON_APPDATA>\\x", out), 1);
+  EXPECT_EQ(out, "C:\\ProgramData\\x");
+}
+
+TEST(SystemHelpers, ModuleFileNameIsThisProgram) {
+  Path::CEnvironmentManager manager;
+  manager.SetModuleFileNameSwitch(1);
+  std::string out;
+  ASSERT_EQ(manager.Expand("<ModuleFileName>", out), 1);
+  char expected[1024] = {};
+  ::GetModuleFileNameA(nullptr, expected, sizeof expected);
+  EXPECT_EQ(out, expected);
+}
+
+TEST(SystemHelpers, TermServiceChecksAgreeWithTheServiceManager) {
+  bool exists = false;
+  if (SC_HANDLE manager = ::OpenSCManagerA(nullptr, nullptr, GENERIC_READ)) {
+    if (SC_HANDLE service = ::OpenServiceA(manager, "TermService", SERVICE_QUERY_STATUS)) {
+      exists = true;
+      ::CloseServiceHandle(service);
+    }
+    ::CloseServiceHandle(manager);
+  }
+  if (!exists) {
+    EXPECT_FALSE(Path::IsTermServiceEnabled());
+    EXPECT_FALSE(Path::WaitForTermServiceRunning(0));
+  } else {
+    // Present: the wait of 0 seconds answers at once either way.
+    const DWORD start = ::GetTickCount();
+    Path::WaitForTermServiceRunning(0);
+    EXPECT_LT(::GetTickCount() - start, 900u);
+  }
+}
+
+TEST(ForceForegroundWindow, WindowComesForwardAndTheTimeOutStays) {
+  Framework::CWindow first;
+  Framework::CWindow second;
+  ASSERT_TRUE(first.CreateEx(0, nullptr, "first", WS_OVERLAPPED | WS_VISIBLE, {0, 0, 100, 100}, nullptr, 0));
+  ASSERT_TRUE(second.CreateEx(0, nullptr, "second", WS_OVERLAPPED | WS_VISIBLE, {50, 50, 150, 150}, nullptr, 0));
+  ::SetForegroundWindow(second.Handle());
+  DWORD before = 0;
+  ASSERT_TRUE(::SystemParametersInfoA(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &before, 0));
+  Path::ForceForegroundWindow(first.Handle(), HWND_TOPMOST);
+  DWORD after = 0;
+  ASSERT_TRUE(::SystemParametersInfoA(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &after, 0));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(::GetForegroundWindow(), first.Handle());
+  EXPECT_TRUE(::GetWindowLongPtrA(first.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  // A window that does not exist: nothing happens.
+  Path::ForceForegroundWindow(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x7FFFFFF0)), HWND_TOP);
+  EXPECT_EQ(::GetForegroundWindow(), first.Handle());
+}
+
+}  // namespace
