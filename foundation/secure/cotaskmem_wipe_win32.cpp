@@ -1,0 +1,20 @@
+#include "foundation/secure/cotaskmem_wipe.h"
+
+#include <objbase.h>
+
+#include <cwchar>
+
+#include "foundation/secure/wipe.h"
+
+namespace Secure {
+
+void WipeCoTaskMemString(wchar_t*& text) noexcept {
+  if (text == nullptr) {
+    return;
+  }
+  SecureZero(text, std::wcslen(text) * sizeof(wchar_t));
+  ::CoTaskMemFree(text);
+  text = nullptr;
+}
+
+}  // namespace Secure
