@@ -126,8 +126,9 @@ def main():
         group(2, "OTHERPC", entry("theirs", KEY_A)))), key))
     write("only_kind2.dat", seal(v2(MACHINE, keymap(
         group(1, "", entry("every", KEY_A, kind=2), entry("more", KEY_B, kind=2)))), key))
-    write("no_identity.dat", seal(v2(MACHINE, keymap(
-        group(1, "", entry("every", KEY_A), entry("empty", ids())))), key))
+    # Alone in the map: an empty list is contained in every other list, so beside another entry
+    # the file would already be refused as overlapping.
+    write("no_identity.dat", seal(v2(MACHINE, keymap(group(1, "", entry("empty", ids())))), key))
     write("unknown_account.dat", seal(v2(MACHINE, keymap(
         group(1, "", entry("nobody", KEY_A, signin=1, account_type=1, account="Alice", password_kind=1,
                            password="pw")))), key))
