@@ -149,6 +149,7 @@ TEST_F(HandOverConvert, RefusedRecordsLeaveTheSettingsAlone) {
   EXPECT_EQ(RefusalOf(Golden("no_identity.dat")), CException::kKeyNotConverted);
   // The account name needs the default character: no name, which a local account may not have.
   EXPECT_EQ(RefusalOf(Golden("unconvertible_account.dat")), CException::kKeyNotConverted);
+  EXPECT_EQ(RefusalOf(Golden("yen_account.dat")), CException::kKeyNotConverted) << "no best-fit backslash";
 
   struct Case {
     const char* what;

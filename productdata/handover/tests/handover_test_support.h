@@ -66,7 +66,7 @@ class CFakeEnvironment : public Quorvel::InstallSetting::IImportEnvironment {
   std::string computerName = "TESTPC";
   bool computerNameWorks = true;
   int computerNameCalls = 0;
-  std::map<std::string, std::string> accounts{{"alice", "S-1-5-21-1-2-3-1001"}, {"a?b", "S-1-5-21-1-2-3-1002"}};
+  std::map<std::string, std::string> accounts{{"alice", "S-1-5-21-1-2-3-1001"}, {"a?b", "S-1-5-21-1-2-3-1002"}, {"a\\b", "S-1-5-21-1-2-3-1003"}};
   CFakePaths paths;
 };
 

@@ -135,6 +135,9 @@ def main():
     # U+20AC has no code-page-932 form: the name counts as no name.
     write("unconvertible_account.dat", seal(v2(MACHINE, keymap(
         group(1, "", entry("euro", KEY_A, signin=1, account_type=1, account="a\u20acb", password_kind=2)))), key))
+    # U+00A5 must not turn into a backslash by best fit.
+    write("yen_account.dat", seal(v2(MACHINE, keymap(
+        group(1, "", entry("yen", KEY_A, signin=1, account_type=1, account="a\u00a5b", password_kind=2)))), key))
     write("download_100.dat", seal(v2(MACHINE, keymap(group(1, "", entry("dl", KEY_D))), share=1, export=100), key))
     write("download_101.dat", seal(v2(MACHINE, keymap(group(1, "", entry("dl", KEY_D))), share=1, export=101), key))
     write("download_v1.dat", seal(v1(MACHINE, keymap(group(1, "", entry("dl", KEY_D)))), key))
