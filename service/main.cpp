@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "productdata/datafolder/path_mgr.h"
+#include "productdata/startup/startup_import.h"
 #include "service/launcher_service.h"
 #include "service/win32_service_system.h"
 
@@ -31,7 +32,7 @@ void WINAPI ServiceMain(DWORD, LPSTR*) {
     if (handle == nullptr) return;
     g_system.SetStatusHandle(handle);
     Service::LauncherPaths paths{Service::OwnProgramFolder(), CQuorvelPathMgr().GetDataFolderPath() + "\\"};
-    g_service = std::make_unique<Service::CLauncherService>(g_system, paths, std::function<void()>{});
+    g_service = std::make_unique<Service::CLauncherService>(g_system, paths, [] { Quorvel::Startup::RunServiceStartupImport(); });
     g_service->Run();
   } catch (...) {
   }
