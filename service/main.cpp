@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "productdata/datafolder/path_mgr.h"
 #include "service/launcher_service.h"
-#include "service/service_data_folder.h"
 #include "service/win32_service_system.h"
 
 namespace {
@@ -30,7 +30,7 @@ void WINAPI ServiceMain(DWORD, LPSTR*) {
     const SERVICE_STATUS_HANDLE handle = ::RegisterServiceCtrlHandlerExA(Service::kServiceName, ServiceHandlerEx, nullptr);
     if (handle == nullptr) return;
     g_system.SetStatusHandle(handle);
-    Service::LauncherPaths paths{Service::OwnProgramFolder(), Service::ServiceDataFolder()};
+    Service::LauncherPaths paths{Service::OwnProgramFolder(), CQuorvelPathMgr().GetDataFolderPath() + "\\"};
     g_service = std::make_unique<Service::CLauncherService>(g_system, paths, std::function<void()>{});
     g_service->Run();
   } catch (...) {

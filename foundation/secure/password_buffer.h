@@ -92,6 +92,9 @@ class CPasswordBufferImpl : public CEncryptBuffer<Text, STL::ByteVector> {
     }
     return difference == 0;
   }
+
+  // An empty buffer was never set, or its Set failed; a set empty password is not empty.
+  bool IsEmpty() const noexcept { return this->m_cipherText.empty(); }
 };
 
 using CPasswordBuffer = CPasswordBufferImpl<STL::WString>;

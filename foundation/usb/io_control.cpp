@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "foundation/usb/request_codes.h"
-#include "foundation/usb/wide_text.h"
+#include "foundation/text/codepage.h"
 
 namespace USB {
 namespace {
@@ -85,7 +85,7 @@ bool CIoControl::QueryName(std::uint32_t code, bool withPort, std::uint32_t port
   if (const auto end = wide.find(u'\0'); end != std::u16string::npos) {
     wide.resize(end);
   }
-  name = WideToMultiByte(wide);
+  name = Text::WideToMultiByte(wide);
   return true;
 }
 
@@ -190,7 +190,7 @@ bool CIoControl::GetStringDescriptor(std::uint32_t port, std::uint8_t index, std
   if (!QueryStringDescriptor(port, index, language, reply, length)) {
     return false;
   }
-  text = WideToMultiByte(ReadWide(reply.data() + Request::kDescriptorRequestHeader + 2, (length - 2) / 2));
+  text = Text::WideToMultiByte(ReadWide(reply.data() + Request::kDescriptorRequestHeader + 2, (length - 2) / 2));
   return true;
 }
 

@@ -1,11 +1,12 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "foundation/path/special_folder.h"
 #include "productdata/datafolder/path_mgr.h"
 
 std::string CQuorvelPathMgr::GetCommonAppDataFolderPath() const {
-  char folder[MAX_PATH] = {};
-  if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) {
+  std::string folder;
+  if (!Path::GetSpecialFolderPath(CSIDL_COMMON_APPDATA, folder)) {
     return {};
   }
   return folder;

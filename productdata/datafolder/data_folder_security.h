@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include "framework/security_attributes.h"
+
 namespace Quorvel::DataFolder {
 
 inline constexpr DWORD kFullControl = 0x1F01FF;
@@ -17,18 +19,13 @@ class CDataFolderSecurity {
  public:
   // Throws std::runtime_error when the list cannot be built.
   CDataFolderSecurity();
-  ~CDataFolderSecurity();
-  CDataFolderSecurity(const CDataFolderSecurity&) = delete;
-  CDataFolderSecurity& operator=(const CDataFolderSecurity&) = delete;
 
   // Not inheritable by child processes.
-  SECURITY_ATTRIBUTES* Attributes() { return &m_attributes; }
-  PACL Dacl() const { return m_dacl; }
+  SECURITY_ATTRIBUTES* Attributes() { return m_attributes.Get(); }
+  PACL Dacl() const { return m_attributes.Acl(); }
 
  private:
-  PACL m_dacl = nullptr;
-  SECURITY_DESCRIPTOR m_descriptor{};
-  SECURITY_ATTRIBUTES m_attributes{};
+  Framework::CSecurityAttributes m_attributes;
 };
 
 }  // namespace Quorvel::DataFolder

@@ -27,6 +27,8 @@ namespace {
       Fail(CFileException::kNotFound, "no such file", path);
     case FsError::kSharing:
       Fail(CFileException::kSharing, "file in use", path);
+    case FsError::kLink:
+      Fail(CFileException::kLinkRefused, "refused link", path);
     default:
       Fail(CFileException::kIo, "cannot open", path);
   }
@@ -88,16 +90,23 @@ CEncryptedRecordFile::CEncryptedRecordFile(std::string path, const MachineID::CD
                                            IFileSystem& fileSystem, std::string guardRoot)
     : m_path(std::move(path)), m_machineRecord(machineRecord), m_fileSystem(fileSystem), m_guardRoot(std::move(guardRoot)) {}
 
-void CEncryptedRecordFile::CheckFolders() {
-  for (const std::string& folder : FoldersToCheck(m_path, m_guardRoot)) {
-    if (m_fileSystem.Query(folder).reparsePoint) {
-      Fail(CFileException::kLinkRefused, "refused link", folder);
+std::vector<std::unique_ptr<IPinnedFolder>> CEncryptedRecordFile::PinFolders() {
+  std::vector<std::string> folders = FoldersToCheck(m_path, m_guardRoot);
+  std::vector<std::unique_ptr<IPinnedFolder>> pinned;
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+    PathInfo info;
+    std::unique_ptr<IPinnedFolder> pin = m_fileSystem.PinFolder(*folder, info);
+    if (info.reparsePoint) {
+      Fail(CFileException::kLinkRefused, "refused link", *folder);
     }
+    // A missing level shows up when the file cannot be opened or created.
+    if (pin) pinned.push_back(std::move(pin));
   }
+  return pinned;
 }
 
 void CEncryptedRecordFile::Read(IO::CDeserializerStreamReaderImpl& parser) {
-  CheckFolders();
+  const auto pinned = PinFolders();
   FsError error = FsError::kNone;
   std::unique_ptr<IFile> file = m_fileSystem.OpenForRead(m_path, error);
   if (!file) {
@@ -152,7 +161,7 @@ void CEncryptedRecordFile::Write(IO::CSerializerStreamWriterImpl& serializer, On
 }
 
 void CEncryptedRecordFile::WriteReplacing(const Secure::STL::ByteVector& sealed) {
-  CheckFolders();
+  const auto pinned = PinFolders();
   const std::string newPath = NewFilePath(m_path);
   FsError error = FsError::kNone;
   std::unique_ptr<IFile> file = m_fileSystem.CreateNew(newPath, error);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/io/serializer.h"
 #include "foundation/secure/wiping_containers.h"
@@ -43,7 +45,9 @@ class CEncryptedRecordFile {
   void Write(IO::CSerializerStreamWriterImpl& serializer, OnWriteFailure onFailure = OnWriteFailure::kKeepPrevious);
 
  private:
-  void CheckFolders();
+  // Checked from the top down, each level held while the ones below it are checked and for as
+  // long as the answer lives.
+  std::vector<std::unique_ptr<IPinnedFolder>> PinFolders();
   void WriteReplacing(const Secure::STL::ByteVector& sealed);
 
   std::string m_path;

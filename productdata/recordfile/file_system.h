@@ -11,7 +11,8 @@
 
 namespace Quorvel::RecordFile {
 
-enum class FsError { kNone, kNotFound, kSharing, kExists, kOther };
+// kLink: the name is a link, which is never followed.
+enum class FsError { kNone, kNotFound, kSharing, kExists, kLink, kOther };
 
 struct PathInfo {
   bool exists = false;
@@ -23,6 +24,13 @@ struct FileFacts {
   bool reparsePoint = false;
   std::uint32_t linkCount = 1;
   std::uint64_t size = 0;
+};
+
+// A folder held open so that it cannot be renamed, replaced or removed while a data file in it is
+// being read or written; released when destroyed.
+class IPinnedFolder {
+ public:
+  virtual ~IPinnedFolder() = default;
 };
 
 // An open file; closing it is destroying it.
@@ -47,6 +55,13 @@ class IFileSystem {
   virtual ~IFileSystem() = default;
   // Describes the entry itself, never what a link points to.
   virtual PathInfo Query(const std::string& path) = 0;
+  // Opens the folder entry itself, never what a link points to, describes it in `info` and keeps
+  // it in place while the answer lives. Null when there is nothing to hold. A file system that
+  // cannot hold folders only describes them.
+  virtual std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) {
+    info = Query(path);
+    return nullptr;
+  }
   // Reading, others may read but not write.
   virtual std::unique_ptr<IFile> OpenForRead(const std::string& path, FsError& error) = 0;
   // Fails with kExists when anything, a link included, has the name; nobody else may open it.

@@ -23,12 +23,23 @@ FsError FromErrno(int error) {
       return FsError::kNotFound;
     case EEXIST:
       return FsError::kExists;
+    case ELOOP:
+      return FsError::kLink;
     case EBUSY:
       return FsError::kSharing;
     default:
       return FsError::kOther;
   }
 }
+
+class CPinnedFolder : public IPinnedFolder {
+ public:
+  explicit CPinnedFolder(int fd) : m_fd(fd) {}
+  ~CPinnedFolder() override { ::close(m_fd); }
+
+ private:
+  int m_fd;
+};
 
 class CPosixFile : public IFile {
  public:
@@ -95,12 +106,25 @@ class CPosixFileSystem : public IFileSystem {
     return info;
   }
 
+  std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) override {
+    info = Query(path);
+    if (!info.exists || !info.directory) return nullptr;
+    const std::string native = ToNativePath(path);
+    // POSIX cannot keep a folder from being renamed; the open descriptor only ties the check to
+    // the folder that was there.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      info.reparsePoint = true;
+      return nullptr;
+    }
+    return std::make_unique<CPinnedFolder>(fd);
+  }
+
   std::unique_ptr<IFile> OpenForRead(const std::string& path, FsError& error) override {
     const std::string native = ToNativePath(path);
     const int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-      // A link at the name is refused like a reparse point.
-      error = errno == ELOOP ? FsError::kOther : FromErrno(errno);
+      error = FromErrno(errno);
       return nullptr;
     }
     error = FsError::kNone;

@@ -42,6 +42,14 @@ bool MarkForDeletion(HANDLE handle) {
   return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
+class CPinnedFolder : public IPinnedFolder {
+ public:
+  explicit CPinnedFolder(Framework::CHandle handle) : m_handle(std::move(handle)) {}
+
+ private:
+  Framework::CHandle m_handle;
+};
+
 class CWin32File : public IFile {
  public:
   explicit CWin32File(HANDLE handle) : m_handle(handle) {}
@@ -109,6 +117,34 @@ class CWin32FileSystem : public IFileSystem {
     info.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     info.reparsePoint = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     return info;
+  }
+
+  std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) override {
+    info = PathInfo{};
+    // No FILE_SHARE_DELETE: while we hold it, nobody can rename the folder or put a junction in
+    // its place. The entry itself is opened, a junction included, never what it points to.
+    Framework::CHandle handle(::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                            nullptr));
+    if (!handle.IsValid()) {
+      const DWORD attributes = ::GetFileAttributesA(path.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES) {
+        // There, but it cannot be held: treat it like a link, never as absent.
+        info.exists = true;
+        info.reparsePoint = true;
+      }
+      return nullptr;
+    }
+    BY_HANDLE_FILE_INFORMATION facts{};
+    if (!::GetFileInformationByHandle(handle.Get(), &facts)) {
+      info.exists = true;
+      info.reparsePoint = true;
+      return nullptr;
+    }
+    info.exists = true;
+    info.directory = (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    info.reparsePoint = (facts.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return std::make_unique<CPinnedFolder>(std::move(handle));
   }
 
   std::unique_ptr<IFile> OpenForRead(const std::string& path, FsError& error) override {

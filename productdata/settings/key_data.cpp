@@ -10,17 +10,7 @@ bool Conflicts(const CUsbInfoDataList& existing, const CUsbInfoDataList& added) 
   return existing.IsEqual(added) || existing.Contains(added) || added.Contains(existing);
 }
 
-// The buffer offers no emptiness query of its own; its ciphertext is empty exactly when nothing
-// was stored.
-struct CPasswordBufferProbe : Secure::CPasswordBufferImpl<> {
-  static bool IsEmpty(const Secure::CPasswordBufferImpl<>& buffer) {
-    return (buffer.*(&CPasswordBufferProbe::m_cipherText)).empty();
-  }
-};
-
 }  // namespace
-
-bool HasStoredPassword(const Secure::CPasswordBufferImpl<>& buffer) { return !CPasswordBufferProbe::IsEmpty(buffer); }
 
 bool CKeyList::Add(const CKeyData& entry) {
   for (const CKeyData& existing : m_entries) {

@@ -31,7 +31,7 @@ class CKeySignInData {
 };
 
 // Whether a password buffer holds a password (an empty one included), as opposed to none.
-bool HasStoredPassword(const Secure::CPasswordBufferImpl<>& buffer);
+inline bool HasStoredPassword(const Secure::CPasswordBufferImpl<>& buffer) { return !buffer.IsEmpty(); }
 
 class CKeyData {
  public:

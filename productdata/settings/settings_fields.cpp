@@ -64,7 +64,7 @@ void WriteKeyEntry(IO::CRecordWriter& out, const V2::CKeyData& entry) {
   WriteString(out, entry.signIn.domain);
   WriteString(out, entry.signIn.user);
   out.WriteInt32(entry.signIn.signInMode);
-  if (!V2::HasStoredPassword(entry.signIn.password)) {
+  if (entry.signIn.password.IsEmpty()) {
     out.WriteUInt32(0);
   } else {
     Secure::STL::WString password;

@@ -23,11 +23,11 @@ void ParseRecord(IO::CDeserializerStreamReaderImpl& parser, Data* data, std::uin
   }
 }
 
-template <class Data, class Body>
-void SerializeRecord(IO::CSerializerStreamWriterImpl& serializer, const Data* data, std::uint32_t version,
-                     Body writeBody) {
+template <class Data, class Missing, class Body>
+void SerializeRecord(IO::CSerializerStreamWriterImpl& serializer, const Data* data, Missing missing,
+                     std::uint32_t version, Body writeBody) {
   if (data == nullptr || !serializer.Output()) {
-    throw V2::CSerializer::kNoRecordOrOutput;
+    throw missing;
   }
   try {
     IO::CRecordWriter out(*serializer.Output());
@@ -57,15 +57,12 @@ void WriteV3Body(IO::CRecordWriter& out, const V3::CData& data) {
 
 void V2::CParser::Parse(bool expectEnd) { ParseRecord(*this, m_data, kVersion2, expectEnd, &Fields::ReadV2Body); }
 
-void V2::CSerializer::Serialize() { SerializeRecord(*this, m_data, kVersion2, &Fields::WriteV2Body); }
+void V2::CSerializer::Serialize() {
+  SerializeRecord(*this, m_data, kNoRecordOrOutput, kVersion2, &Fields::WriteV2Body);
+}
 
 void V3::CParser::Parse(bool expectEnd) { ParseRecord(*this, m_data, kVersion3, expectEnd, &ReadV3Body); }
 
-void V3::CSerializer::Serialize() {
-  if (m_data == nullptr || !Output()) {
-    throw kNoRecordOrOutput;
-  }
-  SerializeRecord(*this, m_data, kVersion3, &WriteV3Body);
-}
+void V3::CSerializer::Serialize() { SerializeRecord(*this, m_data, kNoRecordOrOutput, kVersion3, &WriteV3Body); }
 
 }  // namespace Quorvel::Setting

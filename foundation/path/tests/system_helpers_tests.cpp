@@ -59,18 +59,35 @@ TEST(ForceForegroundWindow, WindowComesForwardAndTheTimeOutStays) {
   Framework::CWindow second;
   ASSERT_TRUE(first.CreateEx(0, nullptr, "first", WS_OVERLAPPED | WS_VISIBLE, {0, 0, 100, 100}, nullptr, 0));
   ASSERT_TRUE(second.CreateEx(0, nullptr, "second", WS_OVERLAPPED | WS_VISIBLE, {50, 50, 150, 150}, nullptr, 0));
-  ::SetForegroundWindow(second.Handle());
   DWORD before = 0;
   ASSERT_TRUE(::SystemParametersInfoA(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &before, 0));
-  Path::ForceForegroundWindow(first.Handle(), HWND_TOPMOST);
+  // Test programs running alongside share the desktop and may take the foreground back at
+  // any moment; only this call can give it to the first window, so a few tries suffice.
+  bool cameForward = false;
+  for (int attempt = 0; attempt < 5 && !cameForward; ++attempt) {
+    ::SetForegroundWindow(second.Handle());
+    Path::ForceForegroundWindow(first.Handle(), HWND_TOPMOST);
+    cameForward = ::GetForegroundWindow() == first.Handle();
+  }
+  EXPECT_TRUE(cameForward);
   DWORD after = 0;
   ASSERT_TRUE(::SystemParametersInfoA(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &after, 0));
   EXPECT_EQ(after, before);
-  EXPECT_EQ(::GetForegroundWindow(), first.Handle());
   EXPECT_TRUE(::GetWindowLongPtrA(first.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
-  // A window that does not exist: nothing happens.
-  Path::ForceForegroundWindow(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x7FFFFFF0)), HWND_TOP);
-  EXPECT_EQ(::GetForegroundWindow(), first.Handle());
+  EXPECT_FALSE(::GetWindowLongPtrA(second.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+TEST(ForceForegroundWindow, MissingWindowChangesNothing) {
+  Framework::CWindow window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, "w", WS_OVERLAPPED, {0, 0, 100, 100}, nullptr, 0));
+  const HWND gone = window.Handle();
+  ASSERT_TRUE(window.DestroyWindow());
+  DWORD before = 0, after = 0;
+  ASSERT_TRUE(::SystemParametersInfoA(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &before, 0));
+  Path::ForceForegroundWindow(gone, HWND_TOPMOST);
+  ASSERT_TRUE(::SystemParametersInfoA(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &after, 0));
+  EXPECT_EQ(after, before);
+  EXPECT_NE(::GetForegroundWindow(), gone);
 }
 
 }  // namespace

@@ -207,3 +207,16 @@ TEST_F(BinaryRegistry, KeyWithItsOwnAccessListIsCreated) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BinaryRegistryNames, FromTheStringTable) {
+  CBinaryRegistry value(HKEY_LOCAL_MACHINE, 7001, 7002, ::GetModuleHandleA(nullptr));
+  // レジストリ in code page 932.
+  EXPECT_EQ(value.Subkey(), "Software\\FrameworkTests\\\x83\x8C\x83\x57\x83\x58\x83\x67\x83\x8A");
+  EXPECT_EQ(value.ValueName(), "Record");
+  EXPECT_EQ(value.Get64BitView(), 0);
+  EXPECT_EQ(value.Root(), HKEY_LOCAL_MACHINE);
+}
+
+}  // namespace

@@ -88,8 +88,15 @@ TEST(PasswordBuffer, SizesFollowTheBlockRule) {
 TEST(PasswordBuffer, NeverSetReadsEmpty) {
   Inspected b;
   EXPECT_TRUE(b.CipherText().empty());
+  EXPECT_TRUE(b.IsEmpty());
   EXPECT_EQ(u"", Read(b));
   EXPECT_FALSE(b.IsEqual(u""));
+
+  // A stored empty password is a block of ciphertext, not an empty buffer.
+  b.Set(u"");
+  EXPECT_FALSE(b.IsEmpty());
+  EXPECT_TRUE(b.IsEqual(u""));
+  EXPECT_EQ(u"", Read(b));
 }
 
 TEST(PasswordBuffer, EachBufferHasItsOwnKey) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "foundation/usb/config_manager.h"
 #include "foundation/usb/request_codes.h"
 #include "testing/usbfake/fake_device_io.h"
 #include "testing/usbfake/topology_builders.h"
@@ -258,6 +259,13 @@ TEST(UsbEnumerator, DefaultDeviceIoWalkFindsNothingWithoutUsbStack) {
   Quorvel::USB::CEnumerator enumerator(&devices);
   enumerator.Enumerate();
   EXPECT_TRUE(devices.empty());
+
+  // The device tree is real under Wine: the whole of it is searched, and the other walk runs.
+  EXPECT_EQ(USB::FindDevNodeByProperty(USB::DefaultDeviceIo(), "{no-such-driver-key}\\9999"), 0u);
+  CAllFieldsEnumerator tree(&devices, USB::DefaultDeviceIo());
+  tree.UseDeviceTree();
+  tree.Enumerate();
+  for (const auto& d : devices) EXPECT_LE(d.serial.size(), 200u);
 }
 
 }  // namespace

@@ -201,6 +201,17 @@ TEST_F(RecordFileTestBase, LinksBelowTheRootAreRefused) {
   }
 }
 
+TEST_F(RecordFileTestBase, FoldersBelowTheRootStayHeldFromTheTopDownUntilTheReplace) {
+  Write(Record(1), key);
+  EXPECT_EQ(fs.pinOrder, (std::vector<std::string>{kMaker, kFolder}));
+  EXPECT_EQ(fs.pinnedWhileReplacing, (std::multiset<std::string>{kMaker, kFolder}));
+  EXPECT_TRUE(fs.pinnedNow.empty());
+  fs.pinOrder.clear();
+  Read(key);
+  EXPECT_EQ(fs.pinOrder, (std::vector<std::string>{kMaker, kFolder}));
+  EXPECT_TRUE(fs.pinnedNow.empty());
+}
+
 TEST_F(RecordFileTestBase, LinkedHardLinkedAndOversizedFilesAreRefusedBeforeReading) {
   Write(Record(1), key);
   struct Case {

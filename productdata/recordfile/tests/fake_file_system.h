@@ -33,6 +33,7 @@ class CFakeFileSystem : public IFileSystem {
   // Readers that let go after this many waits (-1: never).
   int readersLeaveAfterWaits = -1;
   bool failWrites = false;
+  std::multiset<std::string> pinnedWhileReplacing;
   // Links that a new file has, as if someone had linked to it at once.
   std::uint32_t newFileLinks = 1;
 
@@ -43,6 +44,20 @@ class CFakeFileSystem : public IFileSystem {
   }
   bool Has(const std::string& path) const { return files.count(path) != 0; }
   const std::vector<unsigned char>& Bytes(const std::string& path) const { return files.at(path)->bytes; }
+
+  // Folders held at this moment, and every folder ever held, in order.
+  std::multiset<std::string> pinnedNow;
+  std::vector<std::string> pinOrder;
+
+  class CPin : public IPinnedFolder {
+   public:
+    CPin(CFakeFileSystem& fs, std::string path) : m_fs(fs), m_path(std::move(path)) { m_fs.pinnedNow.insert(m_path); }
+    ~CPin() override { m_fs.pinnedNow.erase(m_fs.pinnedNow.find(m_path)); }
+
+   private:
+    CFakeFileSystem& m_fs;
+    std::string m_path;
+  };
 
   PathInfo Query(const std::string& path) override {
     PathInfo info;
@@ -55,6 +70,13 @@ class CFakeFileSystem : public IFileSystem {
       info.reparsePoint = files[path]->reparsePoint;
     }
     return info;
+  }
+
+  std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) override {
+    info = Query(path);
+    if (!info.directory) return nullptr;
+    pinOrder.push_back(path);
+    return std::make_unique<CPin>(*this, path);
   }
 
   class CFile : public IFile {
@@ -88,6 +110,7 @@ class CFakeFileSystem : public IFileSystem {
     }
     bool Flush() override { return true; }
     FsError ReplaceTarget(const std::string& target) override {
+      m_fs.pinnedWhileReplacing = m_fs.pinnedNow;
       auto existing = m_fs.files.find(target);
       if (existing != m_fs.files.end() && existing->second->readers > 0) return FsError::kSharing;
       m_fs.files.erase(m_path);

@@ -97,9 +97,7 @@ TEST_F(Win32RecordFile, WriterGivesUpWhileAReaderHoldsTheFileAndLeavesItIntact) 
 TEST_F(Win32RecordFile, FileWithASecondHardLinkIsRefused) {
   Write(Content(1));
   const std::string second = folder + "\\planted.dat";
-  if (!::CreateHardLinkA(second.c_str(), path.c_str(), nullptr)) {
-    GTEST_SKIP() << "no hard links here";
-  }
+  ASSERT_TRUE(::CreateHardLinkA(second.c_str(), path.c_str(), nullptr));
   try {
     Read();
     ADD_FAILURE() << "read through a second link";
@@ -127,6 +125,22 @@ TEST_F(Win32RecordFile, CreateNewNeverOpensAnExistingName) {
   EXPECT_EQ(SystemFileSystem().CreateNew(path, error), nullptr);
   EXPECT_EQ(error, FsError::kExists);
   EXPECT_EQ(Read(), Content(1));
+}
+
+// Wine lets a held folder be renamed (it does not check the share mode there), so only the
+// description of the held entry is checked here.
+TEST_F(Win32RecordFile, HeldFolderIsDescribedFromItsOwnHandle) {
+  PathInfo info;
+  std::unique_ptr<IPinnedFolder> pin = SystemFileSystem().PinFolder(folder, info);
+  ASSERT_TRUE(pin);
+  EXPECT_TRUE(info.exists);
+  EXPECT_TRUE(info.directory);
+  EXPECT_FALSE(info.reparsePoint);
+  PathInfo missing;
+  EXPECT_EQ(SystemFileSystem().PinFolder(root + "\\absent", missing), nullptr);
+  EXPECT_FALSE(missing.exists);
+  EXPECT_FALSE(missing.reparsePoint);
+
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(SettingsPayload, GoldenKnownPayloadsParseIntoEveryField) {
     EXPECT_EQ(first.keys.begin()->GetVendorId(), 0x0781);
     EXPECT_EQ(first.keys.begin()->GetSerial(), "AB12");
     EXPECT_EQ(second.signIn.domain, "CORP");
-    EXPECT_TRUE(!V2::HasStoredPassword(second.signIn.password));
+    EXPECT_TRUE(second.signIn.password.IsEmpty());
     EXPECT_EQ(parsed.signIn.allowOther, 0);
   }
   V3::CData v3;
@@ -230,7 +230,20 @@ TEST(SettingsPayload, EntryWithoutPasswordHasFlagZeroAndNoPasswordField) {
   ParseBytes<V3::CParser>(b, back);
   V2::CKeyData read;
   ASSERT_TRUE(back.keyList.GetAt(0, read));
-  EXPECT_TRUE(!V2::HasStoredPassword(read.signIn.password));
+  EXPECT_TRUE(read.signIn.password.IsEmpty());
+
+  // A stored empty password (an account without one) is a password: flag 1 and a count of 0.
+  V3::CData blank = Defaults();
+  entry.signIn.password.Set(u"");
+  V2::CKeyList& list = blank.keyList;
+  ASSERT_TRUE(list.Add(entry));
+  const Bytes c = SerializeBytes<V3::CSerializer>(blank);
+  EXPECT_EQ(c.size(), b.size() + 4);
+  V3::CData blankBack;
+  ParseBytes<V3::CParser>(c, blankBack);
+  ASSERT_TRUE(blankBack.keyList.GetAt(0, read));
+  EXPECT_FALSE(read.signIn.password.IsEmpty());
+  EXPECT_TRUE(read.signIn.password.IsEqual(u""));
 }
 
 TEST(SettingsPayload, ReadFailureKeepsWhatWasReadBefore) {
@@ -240,6 +253,22 @@ TEST(SettingsPayload, ReadFailureKeepsWhatWasReadBefore) {
   EXPECT_THROW(ParseBytes<V3::CParser>(payload, data), Quorvel::CException);
   EXPECT_EQ(data.password.digest, "1A1DC91C907325C69271DDF0C944BC72");
   EXPECT_EQ(data.keyList.GetCount(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsPayload, SerializerWithoutRecordOrOutputThrowsItsOwnError) {
+  using namespace Quorvel::Setting;
+  V3::CData data;
+  Object::CObject<V3::CSerializer> noOutput(new V3::CSerializer(&data));
+  EXPECT_THROW(noOutput->Serialize(), V3::CSerializer::_EXCEPTION);
+  Object::CObject<V2::CSerializer> noRecord(new V2::CSerializer(nullptr));
+  std::vector<unsigned char> bytes;
+  noRecord->Output().Reset(new IO::CStreamWriterSTLContainerImpl<std::vector<unsigned char>>(&bytes));
+  EXPECT_THROW(noRecord->Serialize(), V2::CSerializer::_EXCEPTION);
+  EXPECT_TRUE(bytes.empty());
 }
 
 }  // namespace
