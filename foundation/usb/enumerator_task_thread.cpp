@@ -68,9 +68,22 @@ void CEnumeratorTaskThread::OnEnumerateRequest() noexcept {
     }
   } catch (...) {
     // Out of memory in a scan: the stored list is as it was, and the next request must run.
-    std::lock_guard<std::mutex> lock(m_stateLock);
-    m_busy = false;
-    m_again = false;
+    // A request that came while the failed scan ran was folded into it and would be lost with
+    // it, so it goes back to the queue; a scan that keeps failing does not spin, since only a
+    // new request re-queues.
+    bool again = false;
+    {
+      std::lock_guard<std::mutex> lock(m_stateLock);
+      m_busy = false;
+      again = m_again;
+      m_again = false;
+    }
+    if (again && m_poster != nullptr) {
+      try {
+        m_poster->PostEnumerateRequest();
+      } catch (...) {
+      }
+    }
   }
 }
 

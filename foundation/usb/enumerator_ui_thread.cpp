@@ -9,6 +9,12 @@ CEnumeratorUIThread::CEnumeratorUIThread(::USB::IDeviceIo& io, WndEvent::IWindow
                           [this](WPARAM, LPARAM) { m_task.OnEnumerateRequest(); });
 }
 
+CEnumeratorUIThread::~CEnumeratorUIThread() {
+  if (IsRunning()) {
+    QuitThreadAndWait(*this);
+  }
+}
+
 bool CEnumeratorUIThread::PostEnumerateRequest() {
   return PostThreadMessage(::USB::CEnumeratorTaskThread::kEnumerateRequest, 0, 0);
 }

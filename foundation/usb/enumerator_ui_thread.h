@@ -13,6 +13,9 @@ class CEnumeratorUIThread final : public Framework::CUIThread, private ::USB::IR
  public:
   explicit CEnumeratorUIThread(::USB::IDeviceIo& io = ::USB::DefaultDeviceIo(),
                                WndEvent::IWindowMessenger& messenger = WndEvent::DefaultWindowMessenger());
+  // The thread runs this object's handlers for as long as it lives, so an owner that lets go
+  // without QuitThreadAndWait (an early return, an exception) must not leave it running.
+  ~CEnumeratorUIThread() override;
 
   CEnumeratorThread& Task() { return m_task; }
   void AddReceiver(const WndEvent::CParam& receiver) { m_task.AddReceiver(receiver); }

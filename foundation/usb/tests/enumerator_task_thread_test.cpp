@@ -362,6 +362,23 @@ TEST_F(EnumeratorThread, AScanThatThrowsKeepsTheListAndClearsBusy) {
   EXPECT_EQ(messenger.Deliveries().size(), 1u);
 }
 
+TEST_F(EnumeratorThread, ARequestDuringAScanThatThrowsStillGetsAScan) {
+  // The key plugged in while the failing scan ran must still be seen.
+  CWorker worker(thread);
+  gate.SetOpen(false);
+  gate.throwNext = true;
+  EXPECT_EQ(thread.RequestEnumerate(), 1);
+  gate.WaitStarted(1);
+  gate.SetDevices({Record(7, "K")});
+  EXPECT_EQ(thread.RequestEnumerate(), 1);  // folded into the running scan
+  gate.SetOpen(true);
+  worker.WaitIdle();
+  EXPECT_EQ(gate.Started(), 2);
+  ASSERT_EQ(thread.GetDeviceList().size(), 1u);
+  EXPECT_EQ(thread.GetDeviceList()[0].vendorId, 7);
+  EXPECT_FALSE(thread.IsBusy());
+}
+
 TEST_F(EnumeratorThread, RequestAnswersTheQueuesResult) {
   EXPECT_EQ(thread.RequestEnumerate(), 0);  // no queue at all
   CWorker worker(thread);

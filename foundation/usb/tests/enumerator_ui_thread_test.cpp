@@ -181,4 +181,18 @@ TEST_F(EnumeratorUIThread, SentNotificationHandlerMayReadTheListAndUnsubscribe) 
   EXPECT_TRUE(Quorvel::USB::QuitThreadAndWait(*thread));
 }
 
+TEST_F(EnumeratorUIThread, ThreadEndsWhenItsOwnerLetsGoWithoutQuitting) {
+  auto thread = Quorvel::USB::StartEnumeratorTaskThread(io);
+  ASSERT_NE(thread, nullptr);
+  HANDLE handle = nullptr;
+  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), thread->ThreadHandle(), GetCurrentProcess(), &handle, 0, FALSE,
+                              DUPLICATE_SAME_ACCESS));
+  thread.reset();
+  const bool ended = WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+  // Left running, the thread would go on using the freed object.
+  if (!ended) TerminateThread(handle, 0xFFFFFFFF);
+  CloseHandle(handle);
+  EXPECT_TRUE(ended);
+}
+
 }  // namespace
