@@ -21,8 +21,11 @@ class CFileHandle {
   HANDLE handle_;
 };
 
-// Far beyond any settings file the plug-in writes; a larger file is not ours.
-constexpr DWORD kMaxFileSize = 1 << 20;
+// Far beyond any settings file the plug-in writes (the schedule file, the larger one, stays
+// under 5 KiB); a larger file is not ours. The cap also bounds the parse: the INI document
+// looks keys up one by one, and a 1 MiB file of distinct keys kept the host's thread in
+// OnInit for about 19 s, where 64 KiB costs some 50 ms.
+constexpr DWORD kMaxFileSize = 64 * 1024;
 
 }  // namespace
 

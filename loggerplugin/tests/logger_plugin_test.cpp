@@ -130,6 +130,27 @@ TEST_F(PluginExports, ModeOffReadsAndWritesTheLogSectionOnly) {
   EXPECT_EQ(Saved("notification.dat"), foreignSchedule);
 }
 
+// A settings file larger than any the plug-in writes is not read at all: its parse would
+// hold the host's thread for as long as the file's size allows.
+TEST_F(PluginExports, OversizedSettingsFilesAreNotRead) {
+  const std::string content = "[Log]\r\nLogAlarm=0\r\n";
+  auto padded = [&](size_t size) {
+    std::vector<uint8_t> bytes(content.begin(), content.end());
+    while (bytes.size() < size) bytes.push_back(bytes.size() % 2 == 0 ? '\r' : '\n');
+    return bytes;
+  };
+  std::vector<uint8_t> alarmOff = golden::blob_default_mode0_bin;
+  alarmOff[5 + 3 * 4] = 0;
+
+  Plant("ZEPHLogger.dat", padded(64 * 1024 + 1));
+  ASSERT_EQ(host_.OnInit(FALSE), 0);
+  EXPECT_EQ(Export(), golden::blob_default_mode0_bin) << "one byte over the limit";
+
+  Plant("ZEPHLogger.dat", padded(64 * 1024));
+  ASSERT_EQ(host_.OnInit(FALSE), 0);
+  EXPECT_EQ(Export(), alarmOff) << "at the limit the file is still read";
+}
+
 TEST_F(PluginExports, ImportRejectsDamagedBlocksBeforeTouchingAnything) {
   ASSERT_EQ(host_.OnInit(FALSE), 0);
   std::vector<uint8_t> trailing = golden::blob_default_mode0_bin;

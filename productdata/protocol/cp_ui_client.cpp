@@ -28,7 +28,12 @@ bool CCPUIClient::ConnectToAgent() {
 
 bool CCPUIClient::Exchange(const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& reply) {
   if (request.size() > kMaxMessageSize) return false;
-  return Transact(request.data(), static_cast<std::uint32_t>(request.size()), reply) == 1;
+  if (Transact(request.data(), static_cast<std::uint32_t>(request.size()), reply) == 1) return true;
+  // Replies carry nothing that names their request. One that was given up on (its wait timed
+  // out) or cut short may still arrive and would be read as the reply to the next request, so
+  // the connection cannot carry another exchange.
+  Close();
+  return false;
 }
 
 bool CCPUIClient::GetVersion(std::array<std::uint8_t, 16>& tag) { return CCPUIClientCommands(*this, m_text).GetVersion(tag); }

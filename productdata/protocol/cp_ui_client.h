@@ -32,6 +32,8 @@ class CCPUIClient : public Pipe::Command::CClient, public ICommandChannel {
 
   std::uint32_t GetExpectedProcessId() const { return m_processId; }
 
+  // One request and its whole reply. A failed write or read closes the connection: the
+  // operations after it fail at once instead of taking a late reply for their own.
   bool Exchange(const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& reply) override;
   std::uint32_t GetServerProcessId() const override { return CClient::GetServerProcessId(); }
 

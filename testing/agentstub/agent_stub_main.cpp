@@ -4,6 +4,8 @@
 //           with the first user and the password "pw-" + its account; mode 3 is answered with a
 //           cancellation. Each event goes to the log file as a line.
 //   silent  owns the agent's pipe, takes a connection and reads, and never answers.
+//   late    owns the agent's pipe and answers every request with a plain success, but only
+//           6500 ms after it came (later than the provider waits).
 //   nopipe  owns no pipe at all.
 // The ready event is set once the pipe exists (or at once for nopipe). The program ends when
 // its standard input closes or after 120 s.
@@ -142,6 +144,32 @@ int Silent() {
   ExitProcess(0);
 }
 
+int Late() {
+  const std::u16string name = CNameManagerW::GetCPUIServerName(GetCurrentProcessId());
+  HANDLE pipe = CreateNamedPipeW(reinterpret_cast<LPCWSTR>(name.c_str()), PIPE_ACCESS_DUPLEX, 0, 1, 1024, 1024,
+                                 60000, nullptr);
+  if (pipe == INVALID_HANDLE_VALUE) return 2;
+  SetEvent(g_ready);
+  std::thread([pipe] {
+    for (;;) {
+      if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
+        char buffer[1024];
+        DWORD read = 0;
+        while (ReadFile(pipe, buffer, sizeof(buffer), &read, nullptr)) {
+          Sleep(6500);
+          const char success[4] = {0, 0, 0, 0};
+          DWORD written = 0;
+          Log(std::string("late-reply ") + (WriteFile(pipe, success, 4, &written, nullptr) ? "written" : "failed"));
+        }
+      }
+      DisconnectNamedPipe(pipe);
+    }
+  }).detach();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::chrono::steady_clock::now() < end && !InputClosed()) Sleep(50);
+  ExitProcess(0);
+}
+
 int NoPipe() {
   SetEvent(g_ready);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -159,6 +187,7 @@ int main(int argc, char** argv) {
   try {
     if (mode == "serve") return Serve();
     if (mode == "silent") return Silent();
+    if (mode == "late") return Late();
     if (mode == "nopipe") return NoPipe();
   } catch (...) {
     return 3;

@@ -178,6 +178,20 @@ TEST(AgentLinkWine, EnumerationListsOnlyAnsweringAgentsBesideTheModule) {
   EXPECT_EQ(std::vector<std::string>{CNameManager::GetCPUIServerName(beside.Id())}, names);
 }
 
+TEST(AgentLinkWine, AReplyThatComesTooLateIsNotTakenForTheNextRequest) {
+  CAgent late(Beside(), "late");
+  ASSERT_TRUE(late.Ready());
+  CCPUIClient client(late.Id());
+  ASSERT_TRUE(client.ConnectToAgent());
+  const auto start = Clock::now();
+  EXPECT_FALSE(client.CancelInputPassword()) << "no reply within the reply time-out";
+  EXPECT_LT(SecondsSince(start), 6.5);
+  // The cancel's reply reaches the pipe now, after the provider gave up on it.
+  Sleep(static_cast<DWORD>((8.0 - SecondsSince(start)) * 1000));
+  EXPECT_FALSE(client.Detach()) << "the cancel's late success must not answer the Detach";
+  EXPECT_FALSE(client.IsOpen());
+}
+
 class AgentLinkSession : public ::testing::Test {
  protected:
   void SetUp() override {
