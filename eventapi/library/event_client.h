@@ -1,0 +1,44 @@
+// The one registration of a client in this process: at most one running client thread.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "eventapi/library/event_client_thread.h"
+
+namespace EventNotice {
+
+class CEventClient {
+ public:
+  CEventClient() = default;
+  virtual ~CEventClient() { Stop(); }
+  CEventClient(const CEventClient&) = delete;
+  CEventClient& operator=(const CEventClient&) = delete;
+
+  // A call while a thread is recorded changes nothing and succeeds.
+  bool Start(HINSTANCE module, HWND targetWindow, UINT targetMessage);
+  void Stop();
+  void AbandonOnDetach();
+  // False, with kind unchanged, when nothing is registered or the id is unknown; false with
+  // kind 0 for a payload that is too short or foreign (the entry is consumed either way).
+  bool GetEventData(uint32_t id, int32_t& kind);
+
+ private:
+  std::unique_ptr<CEventClientThread> thread_;
+};
+
+// The product's binding: the two message names of the lock program.
+class CZEPHEventClient {
+ public:
+  bool Register(HINSTANCE module, HWND targetWindow, UINT targetMessage);
+  void Unregister() { client_.Stop(); }
+  void AbandonOnDetach() { client_.AbandonOnDetach(); }
+  bool GetEventData(uint32_t id, int32_t& kind) { return client_.GetEventData(id, kind); }
+
+ private:
+  CEventClient client_;
+};
+
+}  // namespace EventNotice

@@ -1,0 +1,53 @@
+// The library's hidden top-level window: the lock program finds it through the announce
+// broadcast and sends it every event as copied data.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "eventapi/event_table.h"
+#include "eventapi/library/semaphore_lock.h"
+
+namespace EventNotice {
+
+class CEventClientWnd {
+ public:
+  CEventClientWnd(HWND targetWindow, UINT targetMessage);
+  virtual ~CEventClientWnd() = default;
+  CEventClientWnd(const CEventClientWnd&) = delete;
+  CEventClientWnd& operator=(const CEventClientWnd&) = delete;
+
+  void SetMessageNumbers(UINT announce, UINT query) {
+    announceMessage_ = announce;
+    queryMessage_ = query;
+  }
+  bool HasLock() const { return lock_.IsValid(); }
+  // On failure the object has deleted itself, as after any destruction of its window.
+  bool Create(HINSTANCE module);
+  HWND Handle() const { return hwnd_; }
+  // The class outlives an unloaded library otherwise, with a window procedure that points
+  // into the old mapping: a later load at another address would use it.
+  static void UnregisterWindowClass(HINSTANCE module);
+
+  void BroadcastAnnounce() const;
+  // The thread's loop asks before dispatching; true consumes the message.
+  bool PreTranslateMessage(const MSG& msg);
+  bool TakeEvent(uint32_t id, std::vector<uint8_t>& payload);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnCopyData(HWND hwnd, WPARAM wParam, LPARAM lParam);
+
+  HWND targetWindow_;
+  UINT targetMessage_;
+  UINT announceMessage_ = 0;
+  UINT queryMessage_ = 0;
+  CEventTable table_;
+  CSemaphore lock_;
+  HWND hwnd_ = nullptr;
+  bool created_ = false;
+};
+
+}  // namespace EventNotice

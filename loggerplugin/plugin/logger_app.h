@@ -1,0 +1,45 @@
+// The plug-in's state for the one host that loads it: settings, the binding of HalcyraAPI
+// and the receiver window. Everything runs on the host's thread.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "loggerplugin/plugin/dll_loader.h"
+#include "loggerplugin/plugin/settings_store.h"
+
+namespace QuorvelLogger {
+
+class CEventReceiverWnd;
+
+class CLoggerApp {
+ public:
+  static CLoggerApp& Instance();
+
+  void SetModule(HINSTANCE module) { module_ = module; }
+  HINSTANCE Module() const { return module_; }
+  CPluginSettings& Settings() { return settings_; }
+  CEventApiLoader* EventApi() const { return loader_.get(); }
+
+  int OnInit(BOOL reset);
+  int LoggingStart();
+  int LoggingStop();
+  int OnExit();
+  void Uninstall();
+  bool SaveSettings(std::string* error = nullptr);
+
+  // The plug-in is being unloaded. Nothing here may wait: the loader lock is held.
+  void ExitInstance(bool processExiting);
+
+ private:
+  bool BindEventApi();
+
+  HINSTANCE module_ = nullptr;
+  CPluginSettings settings_;
+  CEventReceiverWnd* receiver_ = nullptr;
+  std::unique_ptr<CEventApiLoader> loader_;
+  bool registered_ = false;
+};
+
+}  // namespace QuorvelLogger
