@@ -40,7 +40,7 @@ HWND MakeParent() {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kClass;
   ::RegisterClassA(&wc);
-  return ::CreateWindowExA(0, kClass, "option pages test", WS_POPUP | WS_VISIBLE, 0, 0, 520, 480, nullptr,
+  return ::CreateWindowExA(0, kClass, "option pages test", WS_POPUP | WS_VISIBLE, 200, 150, 520, 480, nullptr,
                            nullptr, wc.hInstance, nullptr);
 }
 

@@ -154,17 +154,24 @@ inline CPicture PrintClient(HWND window) {
   });
 }
 
-// What the screen shows of the window and its children.
+// What the screen shows of the window and its children. The test programs share one display
+// without a window manager, so the window's top-level window is raised first; other programs'
+// windows may still cover it. (Printing the window tree instead through WM_PRINT loses the
+// buttons and static texts under Wine.)
 inline CPicture ScreenOf(HWND window) {
-  ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const HWND top = ::GetAncestor(window, GA_ROOT);
+  ::SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  ::RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   RECT r = {};
   ::GetWindowRect(window, &r);
-  return Capture(r.right - r.left, r.bottom - r.top, [&](HDC dc) {
+  CPicture picture = Capture(r.right - r.left, r.bottom - r.top, [&](HDC dc) {
     HDC screen = ::GetDC(nullptr);
     ::BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
     ::ReleaseDC(nullptr, screen);
   });
+  ::SetWindowPos(top, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return picture;
 }
 
 namespace detail {

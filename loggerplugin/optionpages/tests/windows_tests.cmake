@@ -1,9 +1,11 @@
 # The pages and the grid under Wine (32-bit, code page 932, on the test display). The test
 # program carries the dialog templates through the library and the plug-in's string table
-# through its own resource script.
+# through its own resource script. The two page programs take turns on the display, so the
+# screenshots of one never show the other's dialogs.
 product_test(NAME loggerplugin_optionpages_test
   SOURCES option_pages_test.cpp
-  LIBS loggerplugin_optionpages framework comctl32 gdi32 user32)
+  LIBS loggerplugin_optionpages framework comctl32 gdi32 user32
+  PROPERTIES RESOURCE_LOCK halcyra_option_page_display)
 framework_add_resources(TARGET loggerplugin_optionpages_test SOURCES option_pages_test_strings.rc
   DEPENDS ${PRODUCT_ROOT}/loggerplugin/plugin/HalcyraLogger.rc)
 target_compile_definitions(loggerplugin_optionpages_test PRIVATE
@@ -27,7 +29,8 @@ file(CONFIGURE OUTPUT "${_generated}/loggerplugin/optionpages/tests/page_golden_
 
 product_test(NAME loggerplugin_optionpages_host_test
   SOURCES option_pages_host_test.cpp
-  LIBS testing_aloghost loggerplugin_optionpages_core comctl32 user32)
+  LIBS testing_aloghost loggerplugin_optionpages_core comctl32 user32
+  PROPERTIES RESOURCE_LOCK halcyra_option_page_display)
 target_include_directories(loggerplugin_optionpages_host_test PRIVATE "${_generated}")
 # Next to the plug-in, HalcyraAPI.dll and the host library stand-in.
 set_target_properties(loggerplugin_optionpages_host_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/alog")
