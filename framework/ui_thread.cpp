@@ -13,7 +13,7 @@ thread_local CUIThread* t_current = nullptr;
 CUIThread* CUIThread::Current() noexcept { return t_current; }
 
 bool CUIThread::Start(int priority) {
-  if (m_thread) return false;
+  if (m_thread || m_threadId != 0) return false;
   CHandle ready(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
   if (!ready) return false;
   m_queueReady = ready.Get();
@@ -44,6 +44,19 @@ unsigned __stdcall CUIThread::ThreadProc(void* self) {
   const int code = thread->RunOnThread();
   t_current = nullptr;
   return static_cast<unsigned>(code);
+}
+
+int CUIThread::RunOnCurrentThread() {
+  if (m_thread || m_threadId != 0) return -1;
+  m_threadId = ::GetCurrentThreadId();
+  MSG msg;
+  ::PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+  CUIThread* const outer = t_current;
+  t_current = this;
+  const int code = RunOnThread();
+  t_current = outer;
+  m_threadId = 0;
+  return code;
 }
 
 int CUIThread::RunOnThread() {
@@ -116,6 +129,9 @@ bool QuitThreadAndWait(CUIThread& thread, DWORD timeoutMs) noexcept {
     ::PostQuitMessage(0);
     return false;
   }
+  // An ended thread needs no quit message; the open handle keeps its id from being reused,
+  // so the message can never reach another thread either.
+  if (::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0) return true;
   ::PostThreadMessageA(id, WM_QUIT, 0, 0);
   if (::WaitForSingleObject(handle, timeoutMs) == WAIT_OBJECT_0) return true;
   ::TerminateThread(handle, 0xFFFFFFFF);

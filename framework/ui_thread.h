@@ -27,6 +27,11 @@ class CUIThread {
   // twice.
   bool Start(int priority = THREAD_PRIORITY_NORMAL);
 
+  // Runs InitInstance, the loop and ExitInstance on the calling thread instead, for a
+  // program's main thread; answers the exit code. Thread messages reach this object's
+  // handlers meanwhile, also inside modal dialogs.
+  int RunOnCurrentThread();
+
   DWORD ThreadId() const noexcept { return m_threadId; }
   HANDLE ThreadHandle() const noexcept { return m_thread.Get(); }
   bool PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) const noexcept;

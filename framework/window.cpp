@@ -1,8 +1,10 @@
 #include "framework/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "framework/module.h"
 #include "framework/ui_thread.h"
@@ -115,6 +117,7 @@ bool CWindow::CreateEx(DWORD exStyle, const char* className, const char* title, 
   }
   CWindow* const outer = t_creating;
   t_creating = this;
+  m_inCreate = true;
   HWND window;
   if (m_charSet == CharSet::Wide) {
     const std::wstring wideClass = Widen(className);
@@ -128,6 +131,7 @@ bool CWindow::CreateEx(DWORD exStyle, const char* className, const char* title, 
                                nullptr);
   }
   t_creating = outer;
+  m_inCreate = false;
   if (window == nullptr) {
     // A window of a foreign class never reached our procedure; one of ours may have been
     // attached and destroyed again during creation.
@@ -229,9 +233,11 @@ LRESULT CWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept
       thread->m_mainWindow = nullptr;
       ::PostQuitMessage(0);
     }
-    try {
-      PostNcDestroy();
-    } catch (...) {
+    if (!m_inCreate) {
+      try {
+        PostNcDestroy();
+      } catch (...) {
+      }
     }
   }
   return result;
@@ -271,40 +277,73 @@ bool CWindow::PreTranslateChain(MSG& msg) noexcept {
   return false;
 }
 
+namespace {
+
+std::mutex g_classLock;
+std::vector<std::wstring> g_registeredClasses;  // guarded by g_classLock
+
+}  // namespace
+
 std::string RegisterWindowClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon, CharSet charSet) {
   char name[96];
   std::snprintf(name, sizeof name, "Framework:%s:%x:%p:%p:%p", charSet == CharSet::Wide ? "W" : "A", classStyle,
                 static_cast<void*>(cursor), static_cast<void*>(background), static_cast<void*>(icon));
   const HINSTANCE module = CurrentModule();
-  static std::mutex lock;
-  std::lock_guard<std::mutex> guard(lock);
+  const std::wstring wideName = Widen(name);
+  std::lock_guard<std::mutex> guard(g_classLock);
+  const WNDPROC proc = charSet == CharSet::Wide ? &CWindow::StaticWndProcW : &CWindow::StaticWndProcA;
+  if (std::find(g_registeredClasses.begin(), g_registeredClasses.end(), wideName) != g_registeredClasses.end())
+    return name;
+  // Asked in the class's own character set, so that the procedure comes back unwrapped.
+  WNDPROC existingProc = nullptr;
   if (charSet == CharSet::Wide) {
-    const std::wstring wideName = Widen(name);
     WNDCLASSW existing;
-    if (::GetClassInfoW(module, wideName.c_str(), &existing)) return name;
+    if (::GetClassInfoW(module, wideName.c_str(), &existing)) existingProc = existing.lpfnWndProc;
+  } else {
+    WNDCLASSA existing;
+    if (::GetClassInfoA(module, name, &existing)) existingProc = existing.lpfnWndProc;
+  }
+  if (existingProc == proc) {
+    // Ours, still registered after UnregisterWindowClasses found windows of it.
+    g_registeredClasses.push_back(wideName);
+    return name;
+  }
+  if (existingProc != nullptr) {
+    // Left behind by a module that was unloaded from this address: its procedure is gone.
+    ::UnregisterClassW(wideName.c_str(), module);
+  }
+  bool registered;
+  if (charSet == CharSet::Wide) {
     WNDCLASSW wc = {};
     wc.style = classStyle;
-    wc.lpfnWndProc = &CWindow::StaticWndProcW;
+    wc.lpfnWndProc = proc;
     wc.hInstance = module;
     wc.hCursor = cursor;
     wc.hbrBackground = background;
     wc.hIcon = icon;
     wc.lpszClassName = wideName.c_str();
-    if (!::RegisterClassW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return {};
+    registered = ::RegisterClassW(&wc) != 0;
   } else {
-    WNDCLASSA existing;
-    if (::GetClassInfoA(module, name, &existing)) return name;
     WNDCLASSA wc = {};
     wc.style = classStyle;
-    wc.lpfnWndProc = &CWindow::StaticWndProcA;
+    wc.lpfnWndProc = proc;
     wc.hInstance = module;
     wc.hCursor = cursor;
     wc.hbrBackground = background;
     wc.hIcon = icon;
     wc.lpszClassName = name;
-    if (!::RegisterClassA(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return {};
+    registered = ::RegisterClassA(&wc) != 0;
   }
+  if (!registered) return {};
+  g_registeredClasses.push_back(wideName);
   return name;
+}
+
+void UnregisterWindowClasses() noexcept {
+  std::lock_guard<std::mutex> guard(g_classLock);
+  const HINSTANCE module = CurrentModule();
+  for (const std::wstring& name : g_registeredClasses) ::UnregisterClassW(name.c_str(), module);
+  g_registeredClasses.clear();
 }
 
 }  // namespace Framework

@@ -68,7 +68,8 @@ class CWindow {
   // Runs when the object has taken over a window, before any message of it is handled.
   virtual void PreSubclassWindow() {}
   // Runs after the window's last message, with the object detached; a window that owns
-  // itself deletes itself here.
+  // itself deletes itself here. Not for a window whose creation failed: Create answers false
+  // and the object stays the caller's.
   virtual void PostNcDestroy() {}
 
   // The window's default processing: the procedure it had before, or the default window
@@ -86,13 +87,18 @@ class CWindow {
 
   HWND m_hWnd = nullptr;
   WNDPROC m_superProc = nullptr;  // set while subclassed
+  bool m_inCreate = false;
 
   friend class CDialog;
 };
 
 // A window class of this module with the given class style, cursor, background and icon, made
-// on first use; answers its name. With all zeros, the default class of Create.
+// on first use; answers its name, or an empty one when it cannot be registered.
 std::string RegisterWindowClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                                 HICON icon = nullptr, CharSet charSet = CharSet::MultiByte);
+
+// Unregisters every class RegisterWindowClass made. The system does not do it when a dll is
+// unloaded; a dll calls this when it is detached from the process, after its windows are gone.
+void UnregisterWindowClasses() noexcept;
 
 }  // namespace Framework

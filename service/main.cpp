@@ -7,8 +7,9 @@
 #include <cstring>
 #include <memory>
 
+#include "productdata/datafolder/path_mgr.h"
+#include "productdata/startup/startup_import.h"
 #include "service/launcher_service.h"
-#include "service/service_data_folder.h"
 #include "service/win32_service_system.h"
 
 namespace {
@@ -30,8 +31,8 @@ void WINAPI ServiceMain(DWORD, LPSTR*) {
     const SERVICE_STATUS_HANDLE handle = ::RegisterServiceCtrlHandlerExA(Service::kServiceName, ServiceHandlerEx, nullptr);
     if (handle == nullptr) return;
     g_system.SetStatusHandle(handle);
-    Service::LauncherPaths paths{Service::OwnProgramFolder(), Service::ServiceDataFolder()};
-    g_service = std::make_unique<Service::CLauncherService>(g_system, paths, std::function<void()>{});
+    Service::LauncherPaths paths{Service::OwnProgramFolder(), CQuorvelPathMgr().GetDataFolderPath() + "\\"};
+    g_service = std::make_unique<Service::CLauncherService>(g_system, paths, [] { Quorvel::Startup::RunServiceStartupImport(); });
     g_service->Run();
   } catch (...) {
   }

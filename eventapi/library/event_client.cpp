@@ -20,6 +20,10 @@ void CEventClient::Stop() {
 
 void CEventClient::AbandonOnDetach() {
   if (!thread_) return;
+  if (thread_->HasEnded()) {  // its start failed: nothing to wait for
+    thread_.reset();
+    return;
+  }
   thread_->PostQuitWithoutWaiting();
   // The thread may still use its object: leave it rather than free it under its feet.
   (void)thread_.release();

@@ -27,6 +27,7 @@ class CEventClientThread {
   // the thread cannot finish while the lock is held.
   void PostQuitWithoutWaiting();
 
+  bool HasEnded() const { return thread_ == nullptr || WaitForSingleObject(thread_, 0) == WAIT_OBJECT_0; }
   CEventClientWnd* Window() const { return window_.load(); }
 
  private:

@@ -235,6 +235,29 @@ TEST(DialogModalLoop, QuitEndsTheDialogAndReachesTheOuterLoop) {
   EXPECT_FALSE(::IsWindow(shown));
 }
 
+TEST(Dialog, ModelessDialogLivesInTheCallersLoop) {
+  Framework::CWindow parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPED, {0, 0, 300, 200}, nullptr, 0));
+  CTestDialog dialog(parent.Handle());
+  ASSERT_TRUE(dialog.CreateModeless());
+  EXPECT_FALSE(dialog.IsModal());
+  EXPECT_TRUE(::IsWindowEnabled(parent.Handle())) << "a modeless dialog leaves its parent alone";
+  EXPECT_EQ(dialog.ItemText(IDC_TEST_TEXT), "\x93\xfa\x96\x7b");
+  // Its messages go through whatever loop the thread runs; here a short one by hand.
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!Framework::CWindow::PreTranslateChain(msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+  }
+  EXPECT_TRUE(dialog.scriptRan);
+  const HWND handle = dialog.Handle();
+  dialog.EndDialog(IDOK);
+  EXPECT_FALSE(::IsWindow(handle));
+  EXPECT_EQ(dialog.Handle(), nullptr);
+}
+
 TEST(Dialog, MissingTemplateFails) {
   CDialog dialog(4321);
   EXPECT_EQ(dialog.DoModal(), -1);

@@ -169,3 +169,64 @@ TEST(UIThread, DestroyingTheMainWindowEndsTheLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program's main thread: the loop runs where it is called and ends on the quit message.
+class CMainThread : public CRecordingThread {
+ protected:
+  bool InitInstance() override {
+    CRecordingThread::InitInstance();
+    PostThreadMessage(kRequest, 5, 6);
+    ::PostQuitMessage(3);
+    return true;
+  }
+};
+
+TEST(UIThread, RunsOnTheCallingThread) {
+  CMainThread thread;
+  EXPECT_EQ(thread.RunOnCurrentThread(), 3);
+  EXPECT_EQ(thread.initThread, ::GetCurrentThreadId());
+  EXPECT_EQ(thread.currentInInit, &thread);
+  EXPECT_EQ(thread.requestCount, 1);
+  EXPECT_EQ(thread.lastW, 5u);
+  EXPECT_EQ(CUIThread::Current(), nullptr);
+  EXPECT_EQ(thread.ThreadId(), 0u);
+}
+
+// UTF-16 windows on a wide loop see posted characters unconverted.
+class CWideLoopThread : public CUIThread {
+ public:
+  class CCharWindow : public Framework::CWindow {
+   public:
+    CCharWindow() { m_charSet = Framework::CharSet::Wide; }
+    std::atomic<WPARAM> last{0};
+
+   protected:
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
+      if (message != WM_CHAR) return false;
+      last = wParam;
+      ::PostQuitMessage(0);
+      result = 0;
+      return true;
+    }
+  } window;
+
+ protected:
+  bool InitInstance() override {
+    const RECT r = {0, 0, 0, 0};
+    if (!window.CreateEx(0, nullptr, "", 0, r, HWND_MESSAGE, 0)) return false;
+    ::PostMessageW(window.Handle(), WM_CHAR, 0x25CF, 1);
+    return true;
+  }
+};
+
+TEST(UIThread, WideLoopKeepsUtf16Characters) {
+  CWideLoopThread thread;
+  thread.SetWideMessages(true);
+  ASSERT_TRUE(thread.Start());
+  ASSERT_EQ(::WaitForSingleObject(thread.ThreadHandle(), 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(thread.window.last, 0x25CFu);
+}
+
+}  // namespace

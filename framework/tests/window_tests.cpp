@@ -116,6 +116,27 @@ TEST(Window, PostNcDestroyLetsTheWindowDeleteItself) {
   EXPECT_FALSE(::IsWindow(handle));
 }
 
+// Refuses to be created; a self-owning window must not delete itself behind Create's back.
+class CRefusing : public CWindow {
+ public:
+  int postNcDestroyCalls = 0;
+
+ protected:
+  bool HandleMessage(UINT message, WPARAM, LPARAM, LRESULT& result) override {
+    if (message != WM_CREATE) return false;
+    result = -1;
+    return true;
+  }
+  void PostNcDestroy() override { ++postNcDestroyCalls; }
+};
+
+TEST(Window, FailedCreationLeavesTheObjectToTheCaller) {
+  CRefusing window;
+  EXPECT_FALSE(window.CreateEx(0, nullptr, "", 0, kHidden, nullptr, 0));
+  EXPECT_EQ(window.Handle(), nullptr);
+  EXPECT_EQ(window.postNcDestroyCalls, 0);
+}
+
 TEST(Window, ObjectGoingAwayDestroysItsWindow) {
   HWND handle;
   {
@@ -183,6 +204,19 @@ TEST(Window, CharacterSetDecidesHowCharactersArrive) {
   EXPECT_EQ(narrow.chars, (std::vector<WPARAM>{0xD7}));
 }
 
+TEST(Window, WideControlIsTakenOverWithTheWideProcedure) {
+  CProbe parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_OVERLAPPED, {0, 0, 200, 100}, nullptr, 0));
+  CProbe edit(CharSet::Wide);
+  ASSERT_TRUE(edit.Create("EDIT", "", 0, {0, 0, 100, 20}, parent.Handle(), 8));
+  EXPECT_TRUE(::IsWindowUnicode(edit.Handle()));
+  ::SendMessageW(edit.Handle(), WM_CHAR, 0x25CF, 1);
+  EXPECT_EQ(edit.chars, (std::vector<WPARAM>{0x25CF}));
+  wchar_t text[8] = {};
+  ::GetWindowTextW(edit.Handle(), text, 8);
+  EXPECT_EQ(std::wstring(text), std::wstring(1, wchar_t(0x25CF)));
+}
+
 TEST(WindowClass, SameStyleGivesSameClass) {
   const std::string a = Framework::RegisterWindowClass(CS_HREDRAW | CS_VREDRAW);
   const std::string b = Framework::RegisterWindowClass(CS_HREDRAW | CS_VREDRAW);
@@ -196,6 +230,34 @@ TEST(WindowClass, SameStyleGivesSameClass) {
   ::GetClassNameA(probe.Handle(), name, sizeof name);
   EXPECT_EQ(a, name);
   EXPECT_EQ(::GetClassLongPtrA(probe.Handle(), GCL_STYLE), static_cast<ULONG_PTR>(CS_HREDRAW | CS_VREDRAW));
+}
+
+TEST(WindowClass, StaleClassOfAnUnloadedModuleIsReplaced) {
+  const std::string name = Framework::RegisterWindowClass(CS_OWNDC | CS_NOCLOSE);
+  ASSERT_FALSE(name.empty());
+  Framework::UnregisterWindowClasses();
+  WNDCLASSA probe;
+  ASSERT_FALSE(::GetClassInfoA(::GetModuleHandleA(nullptr), name.c_str(), &probe)) << "unregistered";
+  // What a module unloaded from this address would leave: the name with another procedure.
+  WNDCLASSA stale = {};
+  stale.style = CS_OWNDC | CS_NOCLOSE;
+  stale.lpfnWndProc = &::DefWindowProcA;
+  stale.hInstance = ::GetModuleHandleA(nullptr);
+  stale.lpszClassName = name.c_str();
+  ASSERT_NE(::RegisterClassA(&stale), 0);
+  EXPECT_EQ(Framework::RegisterWindowClass(CS_OWNDC | CS_NOCLOSE), name);
+  CProbe window;
+  ASSERT_TRUE(window.CreateEx(0, name.c_str(), "", 0, kHidden, nullptr, 0));
+  EXPECT_EQ(::SendMessageA(window.Handle(), kAnswer, 0, 0), 42);
+}
+
+TEST(WindowClass, ClassInUseSurvivesUnregistering) {
+  CProbe window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, "", 0, kHidden, nullptr, 0));
+  Framework::UnregisterWindowClasses();
+  CProbe another;
+  ASSERT_TRUE(another.CreateEx(0, nullptr, "", 0, kHidden, nullptr, 0));
+  EXPECT_EQ(::SendMessageA(another.Handle(), kAnswer, 0, 0), 42);
 }
 
 }  // namespace

@@ -223,6 +223,26 @@ TEST_F(PluginExports, SettingDirectoryWithTrailingSeparator) {
   EXPECT_EQ(Saved("ZEPHLogger.dat"), golden::zephlogger_default_mode0_dat);
 }
 
+TEST_F(PluginExports, SavingCreatesMissingFoldersAndKnowsDoubleByteNames) {
+  // "表" is 0x95 0x5C in code page 932: its second byte is no separator, so the data folder
+  // still needs one before "HalcyraProLogger".
+  const std::string hyou = "\x95\x5C";
+  const struct {
+    std::string directory;
+    std::string dataFolder;
+  } cases[] = {
+      {dir_ + "\\missing\\deeper", dir_ + "\\missing\\deeper\\HalcyraProLogger"},
+      {dir_ + "\\" + hyou, dir_ + "\\" + hyou + "\\HalcyraProLogger"},
+  };
+  for (const auto& c : cases) {
+    AlogStub_SetSettingDirectory(c.directory.c_str());
+    const auto& blob = golden::blob_default_mode0_bin;
+    ASSERT_EQ(host_.ImportSetting(blob.data(), static_cast<UINT>(blob.size())), 1);
+    EXPECT_EQ(ReadFileBytes(c.dataFolder + "\\ZEPHLogger.dat"), golden::zephlogger_default_mode0_dat) << c.dataFolder;
+  }
+  EXPECT_FALSE(Exists(dir_ + "\\" + hyou + "HalcyraProLogger"));
+}
+
 TEST(PluginBinding, WithoutHalcyraApiNextToItOnInitFails) {
   const std::string dir = UniqueDirectory("halcyra_alone");
   const std::string copy = dir + "\\HalcyraLoggerAlone.dll";

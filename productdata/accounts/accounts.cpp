@@ -7,62 +7,36 @@ namespace {
 
 constexpr char kExcludedAccount[] = "HomeGroupUser$";
 
-// Owners of the memory the Windows calls hand back, so every path frees it.
-class CNetBuffer {
+// Owner of a block a Windows call handed back, freed through `Free` on every path.
+template <class Pointer, auto Free>
+class CApiMemory {
  public:
-  explicit CNetBuffer(IAccountApi& api) : api_(api) {}
-  CNetBuffer(const CNetBuffer&) = delete;
-  CNetBuffer& operator=(const CNetBuffer&) = delete;
-  ~CNetBuffer() { Reset(); }
-  LPBYTE* Receive() {
+  explicit CApiMemory(IAccountApi& api) : api_(api) {}
+  CApiMemory(const CApiMemory&) = delete;
+  CApiMemory& operator=(const CApiMemory&) = delete;
+  ~CApiMemory() { Reset(); }
+  Pointer* Receive() {
     Reset();
-    return &buffer_;
+    return &pointer_;
   }
+  Pointer Get() const { return pointer_; }
   template <class T>
   T* As() const {
-    return reinterpret_cast<T*>(buffer_);
+    return reinterpret_cast<T*>(pointer_);
   }
   void Reset() {
-    if (buffer_ != nullptr) api_.ApiBufferFree(buffer_);
-    buffer_ = nullptr;
+    if (pointer_ != nullptr) (api_.*Free)(pointer_);
+    pointer_ = nullptr;
   }
 
  private:
   IAccountApi& api_;
-  LPBYTE buffer_ = nullptr;
+  Pointer pointer_ = nullptr;
 };
 
-class CLocalText {
- public:
-  explicit CLocalText(IAccountApi& api) : api_(api) {}
-  CLocalText(const CLocalText&) = delete;
-  CLocalText& operator=(const CLocalText&) = delete;
-  ~CLocalText() {
-    if (text_ != nullptr) api_.LocalMemoryFree(text_);
-  }
-  LPSTR* Receive() { return &text_; }
-  LPCSTR Get() const { return text_; }
-
- private:
-  IAccountApi& api_;
-  LPSTR text_ = nullptr;
-};
-
-class CLocalSid {
- public:
-  explicit CLocalSid(IAccountApi& api) : api_(api) {}
-  CLocalSid(const CLocalSid&) = delete;
-  CLocalSid& operator=(const CLocalSid&) = delete;
-  ~CLocalSid() {
-    if (sid_ != nullptr) api_.LocalMemoryFree(sid_);
-  }
-  PSID* Receive() { return &sid_; }
-  PSID Get() const { return sid_; }
-
- private:
-  IAccountApi& api_;
-  PSID sid_ = nullptr;
-};
+using CNetBuffer = CApiMemory<LPBYTE, &IAccountApi::ApiBufferFree>;
+using CLocalText = CApiMemory<LPSTR, &IAccountApi::LocalMemoryFree>;
+using CLocalSid = CApiMemory<PSID, &IAccountApi::LocalMemoryFree>;
 
 bool EqualNoCase(const std::string& a, const std::string& b) { return ::lstrcmpiA(a.c_str(), b.c_str()) == 0; }
 
@@ -90,8 +64,8 @@ void WalkNormalAccounts(LPCWSTR server, DWORD level, const std::function<bool(LP
     for (DWORD i = 0; entries != nullptr && i < read; ++i) {
       CNetBuffer info(api);
       if (api.UserGetInfo(server, entries[i].usri0_name, level, info.Receive()) != NERR_Success) continue;
-      if (info.As<BYTE>() == nullptr) continue;
-      if (!visit(info.As<BYTE>())) return;
+      if (info.Get() == nullptr) continue;
+      if (!visit(info.Get())) return;
     }
   } while (status == ERROR_MORE_DATA);
 }

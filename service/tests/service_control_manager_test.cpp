@@ -1,10 +1,23 @@
 // VessaSrv.exe as a real service of Wine's service control manager: it is created and started
-// with sc, reaches running, refuses the ordinary stop and ends on the product's control 128.
+// with sc, applies a planted install hand-over file at its start, refuses the ordinary stop and
+// ends on the product's control 128.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
+
+#include "foundation/io/container_writer.h"
+#include "foundation/secure/random.h"
+#include "productdata/datafolder/path_mgr.h"
+#include "productdata/importtime/imported_manager.h"
+#include "productdata/machineid/key_setting.h"
+#include "productdata/machineid/machine_id_io.h"
+#include "productdata/recordfile/sealed_payload.h"
+#include "productdata/settings/settings_manager.h"
 
 namespace {
 
@@ -61,9 +74,87 @@ void WaitUntilGone() {
   }
 }
 
+using Bytes = Secure::STL::ByteVector;
+
+// The machine record under which the hand-over test files were sealed.
+Quorvel::MachineID::CData TestMachine() {
+  Quorvel::MachineID::CData record;
+  record.words = {0x0102, 0x0304, 0x0506, 0x0708, 0x090A, 0x0B0C, 0x0D0E, 0x0F10};
+  return record;
+}
+
+bool SetValue64(const char* path, const char* name, const Bytes& bytes) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_64KEY, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return false;
+  const bool ok = RegSetValueExA(key, name, 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return ok;
+}
+
+void DeleteValue64(const char* path, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) return;
+  RegDeleteValueA(key, name);
+  RegCloseKey(key);
+}
+
+// A random sealing key and the test machine record sealed with it, where the product reads them.
+bool PlantMachineRecord() {
+  Bytes key(Quorvel::MachineID::kSealingKeySize);
+  Secure::GenerateRandom(key.data(), key.size());
+  Quorvel::MachineID::CData record = TestMachine();
+  Bytes payload;
+  {
+    Object::CObject<Quorvel::MachineID::CSerializer> serializer(new Quorvel::MachineID::CSerializer(&record));
+    serializer->Output().Reset(new IO::CStreamWriterSTLContainerImpl<Bytes>(&payload));
+    serializer->Serialize();
+  }
+  return SetValue64(Quorvel::MachineID::kSecurityKeyPath, Quorvel::MachineID::kMachineRecordKeyValue, key) &&
+         SetValue64(Quorvel::MachineID::kRecordKeyPath, Quorvel::MachineID::kRecordValue,
+                    Quorvel::RecordFile::SealPayload(payload, key));
+}
+
+void RemoveMachineRecord() {
+  DeleteValue64(Quorvel::MachineID::kSecurityKeyPath, Quorvel::MachineID::kMachineRecordKeyValue);
+  DeleteValue64(Quorvel::MachineID::kRecordKeyPath, Quorvel::MachineID::kRecordValue);
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void RemoveDataFiles() {
+  const CQuorvelPathMgr paths;
+  for (const std::string& f : {paths.GetSettingFilePath(), paths.GetInstallSettingFilePath(), paths.GetImportedFilePath()})
+    DeleteFileA(f.c_str());
+}
+
+bool PlantInstallFile(const char* golden) {
+  const CQuorvelPathMgr paths;
+  CreateDirectoryA(paths.GetMakerFolderPath().c_str(), nullptr);
+  CreateDirectoryA(paths.GetDataFolderPath().c_str(), nullptr);
+  std::ifstream in(WindowsPath(std::string(HANDOVER_GOLDEN_DIR) + "/" + golden), std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.empty()) return false;
+  std::ofstream out(paths.GetInstallSettingFilePath(), std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return out.good();
+}
+
+bool WaitUntilMissing(const std::string& path, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < timeoutMs) {
+    if (!Exists(path)) return true;
+    Sleep(100);
+  }
+  return !Exists(path);
+}
+
 class ServiceControlManager : public ::testing::Test {
  protected:
   void SetUp() override {
+    RemoveDataFiles();
+    RemoveMachineRecord();
     RunCommand(std::string("sc stop ") + kServiceName);
     RunCommand(ControlCommand(128));
     WaitUntilGone();
@@ -73,17 +164,48 @@ class ServiceControlManager : public ::testing::Test {
     RunCommand(ControlCommand(128));
     WaitUntilGone();
     RunCommand(std::string("sc delete ") + kServiceName);
+    RemoveDataFiles();
+    RemoveMachineRecord();
   }
   static std::string ControlCommand(int code) {
     return "\"" + WindowsPath(SERVICE_CONTROL_PROGRAM) + "\" " + kServiceName + " " + std::to_string(code);
   }
 };
 
-TEST_F(ServiceControlManager, RunsUntilTheProductsOwnStopControl) {
+TEST_F(ServiceControlManager, AppliesTheInstallFileAtStartAndRunsUntilTheProductsOwnStop) {
+  ASSERT_TRUE(PlantMachineRecord());
+  // Exported at 1234; its key for every PC ("every", 1111:2222 "AAA") signs in the local account
+  // "alice", which Wine's empty account list does not know, so the key stays without sign-in. Its
+  // key for this PC's name does not apply here.
+  ASSERT_TRUE(PlantInstallFile("v2_standard.dat"));
+  const CQuorvelPathMgr paths;
+
   const std::string binary = WindowsPath(VESSASRV_PROGRAM);
   ASSERT_EQ(RunCommand(std::string("sc create ") + kServiceName + " binpath= \"" + binary + "\""), 0u);
   ASSERT_EQ(RunCommand(std::string("sc start ") + kServiceName), 0u);
   ASSERT_TRUE(WaitForState(SERVICE_RUNNING, 15000)) << "state " << QueryState();
+  ASSERT_TRUE(WaitUntilMissing(paths.GetInstallSettingFilePath(), 15000)) << "the install file was not taken";
+
+  Quorvel::Setting::CManager settings;
+  settings.SetMachineRecord(TestMachine());
+  Quorvel::Setting::V3::CData applied;
+  const int noMigration = 0;
+  ASSERT_EQ(settings.Load(applied, &noMigration), 1) << "setting.dat was not written";
+  ASSERT_EQ(applied.keyList.GetCount(), 1u);
+  Quorvel::Setting::V2::CKeyData key;
+  ASSERT_TRUE(applied.keyList.GetAt(0, key));
+  EXPECT_EQ(key.name, "every");
+  EXPECT_EQ(key.kind, 1);
+  EXPECT_EQ(key.signIn.enabled, 0);
+  CUsbInfoDataList expected;
+  expected.AddTail(CUsbInfoData(0x1111, 0x2222, "AAA"));
+  EXPECT_TRUE(key.keys.IsEqual(expected));
+
+  Quorvel::ExportTime::CImportedManager imported;
+  imported.SetMachineID(TestMachine());
+  Quorvel::ExportTime::ImportedV1::CData stamps;
+  ASSERT_EQ(imported.Read(stamps), 1) << "Imported.dat was not written";
+  EXPECT_EQ(stamps.t2.value, 1234);
 
   EXPECT_NE(RunCommand(std::string("sc stop ") + kServiceName), 0u) << "the ordinary stop must be refused";
   Sleep(300);

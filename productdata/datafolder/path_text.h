@@ -1,0 +1,19 @@
+// Path text in code page 932: a byte 0x5C that is the trail byte of a double-byte character is
+// not a backslash.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// True when the byte starts a double-byte character of code page 932.
+bool IsCp932LeadByte(unsigned char byte);
+
+// The offset of the last real backslash or slash, or npos.
+std::size_t FindLastSeparator(const std::string& path);
+
+// Appends a backslash unless the path already ends with one.
+std::string AddTrailingBackslash(const std::string& path);
+// Removes one backslash when it is the last character.
+std::string RemoveTrailingBackslash(const std::string& path);
+// `levels` folders up, keeping drive and directory; a bare drive keeps its backslash.
+std::string GetAncestorFolderPath(const std::string& path, int levels);

@@ -1,0 +1,48 @@
+#include "productdata/machineid/machine_id_io.h"
+
+#include "foundation/io/memory_reader.h"
+#include "productdata/machineid/key_setting.h"
+#include "productdata/recordfile/sealed_payload.h"
+
+namespace Quorvel::MachineID {
+
+namespace {
+
+constexpr long kNotFound = 2;
+
+}  // namespace
+
+void CIO::Read(CParser& parser) {
+  Secure::STL::ByteVector key;
+  m_store.ReadSealingKey(key);
+  if (key.size() != kSealingKeySize) {
+    throw kNotFound;
+  }
+  Secure::STL::ByteVector sealed;
+  m_store.ReadSealedRecord(sealed);
+  Secure::STL::ByteVector payload = RecordFile::OpenSealed(sealed.data(), sealed.size(), key);
+  IO::CStreamReaderMemoryImpl* reader = new IO::CStreamReaderMemoryImpl(payload.data(), payload.size());
+  parser.Input().Reset(reader);
+  try {
+    parser.Parse(true);
+  } catch (...) {
+    parser.Input().Reset();
+    throw;
+  }
+  parser.Input().Reset();
+}
+
+CManager::CManager() : m_store(&SystemMachineRecordStore()) {}
+
+int CManager::Read(CData& out) {
+  try {
+    CParser* parser = new CParser(&out);
+    Object::CObject<CParser> holder(parser);
+    CIO(*m_store).Read(*parser);
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace Quorvel::MachineID

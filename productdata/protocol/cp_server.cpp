@@ -1,0 +1,40 @@
+#include "productdata/protocol/cp_server.h"
+
+#include "productdata/protocol/name_manager.h"
+#include "productdata/protocol/protocol_constants.h"
+
+namespace Quorvel::CredentialProviderUICommand {
+namespace {
+
+class CPipeReplyChannel : public IReplyChannel {
+ public:
+  explicit CPipeReplyChannel(Pipe::CPipe& pipe) : m_pipe(pipe) {}
+  bool Write(const void* bytes, std::uint32_t length) override { return m_pipe.Write(bytes, length); }
+
+ private:
+  Pipe::CPipe& m_pipe;
+};
+
+}  // namespace
+
+CCPServer::CCPServer(std::int32_t id)
+    : CBoundedReadServer<Pipe::Command::CServer>(CNameManager::GetCPServerName(id), kPipeBufferSize),
+      CCPServerHandler(envelope, text) {}
+
+CCPServer::~CCPServer() = default;
+
+bool CCPServer::Connect() {
+  for (;;) {
+    if (!Pipe::Command::CServer::Connect()) return false;
+    ULONG client = 0;
+    if (GetNamedPipeClientProcessId(GetHandle(), &client) && IsAcceptableClient(client)) return true;
+    if (IsStopping() || !DisconnectNamedPipe(GetHandle())) return false;
+  }
+}
+
+void CCPServer::OnReceive(const std::vector<std::uint8_t>& message, std::uint32_t clientProcessId) {
+  CPipeReplyChannel channel(*this);
+  CCPServerHandler::OnReceive(message, clientProcessId, channel);
+}
+
+}  // namespace Quorvel::CredentialProviderUICommand

@@ -1,0 +1,43 @@
+// The credential provider's client of one session agent's pipe. It talks only to the process
+// that was enumerated for that pipe, and never waits for a reply longer than 5000 ms.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/pipe/command_client.h"
+#include "productdata/protocol/channels.h"
+#include "productdata/protocol/codepage_text_codec.h"
+#include "productdata/protocol/input_password_param.h"
+
+namespace Quorvel::CredentialProviderUICommand {
+
+class CCPUIClient : public Pipe::Command::CClient, public ICommandChannel {
+ public:
+  // The pipe of the agent `processId`; only that process is accepted at the other end.
+  explicit CCPUIClient(std::uint32_t processId);
+  // A ready pipe name and the process expected to serve it.
+  CCPUIClient(std::string pipeName, std::uint32_t processId);
+
+  // Connects within 1000 ms and checks that the pipe's server is the expected process.
+  bool ConnectToAgent();
+
+  bool GetVersion(std::array<std::uint8_t, 16>& tag);
+  bool Attach(std::int32_t providerId);
+  bool Detach();
+  bool ShowInputPassword(const CInputPasswordParam& request);
+  bool CancelInputPassword();
+
+  std::uint32_t GetExpectedProcessId() const { return m_processId; }
+
+  bool Exchange(const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& reply) override;
+  std::uint32_t GetServerProcessId() const override { return CClient::GetServerProcessId(); }
+
+ private:
+  std::uint32_t m_processId;
+  CCodePageTextCodec m_text;
+};
+
+}  // namespace Quorvel::CredentialProviderUICommand

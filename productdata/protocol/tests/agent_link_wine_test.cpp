@@ -1,0 +1,298 @@
+// The provider's side of the protocol against stand-in agents (TarnixUI.exe beside this
+// program) in processes of their own.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/pipe/command_client.h"
+#include "foundation/pipe/server_thread.h"
+#include "productdata/protocol/cp_server.h"
+#include "productdata/protocol/cp_ui_client.h"
+#include "productdata/protocol/cp_ui_server_enumerator.h"
+#include "productdata/protocol/name_manager.h"
+#include "productdata/protocol/protocol_constants.h"
+
+namespace {
+
+using namespace Quorvel::CredentialProviderUICommand;
+using Clock = std::chrono::steady_clock;
+
+std::string ModuleFolder() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path);
+  return folder.substr(0, folder.rfind('\\') + 1);
+}
+
+std::string TempFolder() {
+  char path[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, path);
+  return path;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One stand-in agent process, ended when the object goes.
+class CAgent {
+ public:
+  CAgent(const std::string& program, const std::string& mode) {
+    static std::atomic<int> counter{0};
+    const std::string tag = std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++);
+    m_log = TempFolder() + "protocol-wine-agent-" + tag + ".log";
+    DeleteFileA(m_log.c_str());
+    const std::string eventName = "protocol-wine-agent-ready-" + tag;
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+    std::string command = "\"" + program + "\" " + mode + " \"" + m_log + "\" " + eventName;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+      m_process = info.hProcess;
+      m_id = info.dwProcessId;
+      CloseHandle(info.hThread);
+      const HANDLE waits[2] = {ready, m_process};
+      m_ready = WaitForMultipleObjects(2, waits, FALSE, 20000) == WAIT_OBJECT_0;
+    }
+    CloseHandle(ready);
+  }
+  ~CAgent() { Stop(); }
+  void Stop() {
+    if (m_process == nullptr) return;
+    TerminateProcess(m_process, 0);
+    WaitForSingleObject(m_process, 5000);
+    CloseHandle(m_process);
+    m_process = nullptr;
+  }
+  bool Ready() const { return m_ready; }
+  std::uint32_t Id() const { return m_id; }
+  // Waits until the log holds `line`.
+  bool LogHas(const std::string& line, int milliseconds = 5000) const {
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+      if (ReadAll(m_log).find(line + "\n") != std::string::npos) return true;
+      Sleep(20);
+    } while (Clock::now() < end);
+    return false;
+  }
+  std::string Log() const { return ReadAll(m_log); }
+
+ private:
+  HANDLE m_process = nullptr;
+  std::uint32_t m_id = 0;
+  bool m_ready = false;
+  std::string m_log;
+};
+
+class CListener : public ICPServerEventListener {
+ public:
+  CListener() : m_event(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+  ~CListener() override { CloseHandle(m_event); }
+  void OnInputPassword(const CInputPasswordValue& value) override {
+    {
+      std::lock_guard guard(m_lock);
+      values.push_back(value);
+    }
+    SetEvent(m_event);
+  }
+  void OnInputPasswordCanceled() override {
+    ++canceled;
+    SetEvent(m_event);
+  }
+  bool WaitForEvent(int milliseconds = 5000) { return WaitForSingleObject(m_event, milliseconds) == WAIT_OBJECT_0; }
+
+  std::mutex m_lock;
+  std::vector<CInputPasswordValue> values;
+  std::atomic<int> canceled{0};
+
+ private:
+  HANDLE m_event;
+};
+
+std::string Beside() { return ModuleFolder() + "TarnixUI.exe"; }
+
+std::string Elsewhere() {
+  const std::string folder = TempFolder() + "protocol-wine-elsewhere-" + std::to_string(GetCurrentProcessId()) + "\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string copy = folder + "TarnixUI.exe";
+  CopyFileA(Beside().c_str(), copy.c_str(), FALSE);
+  return copy;
+}
+
+std::string Upper(std::string s) {
+  CharUpperBuffA(s.data(), static_cast<DWORD>(s.size()));
+  return s;
+}
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+TEST(AgentLinkWine, EnumerationListsOnlyAnsweringAgentsBesideTheModule) {
+  CAgent beside(Beside(), "serve");
+  CAgent elsewhere(Elsewhere(), "serve");
+  CAgent silent(Beside(), "silent");
+  CAgent noPipe(Beside(), "nopipe");
+  CAgent busy(Beside(), "serve");
+  ASSERT_TRUE(beside.Ready() && elsewhere.Ready() && silent.Ready() && noPipe.Ready() && busy.Ready());
+  // Someone else holds the busy agent's single pipe instance.
+  Pipe::Command::CClient holder(CNameManager::GetCPUIServerName(busy.Id()), kPipeBufferSize);
+  ASSERT_TRUE(holder.ConnectWithTimeout(kConnectTimeoutMs));
+
+  // The expected path in other letters still finds the agent.
+  CCPUIServerEnumerator upperCase(Upper(Beside()));
+  std::vector<CAgentEndpoint> agents;
+  const auto start = Clock::now();
+  ASSERT_TRUE(upperCase.Enumerate(agents));
+  const double seconds = SecondsSince(start);
+  ASSERT_EQ(1u, agents.size());
+  EXPECT_EQ(beside.Id(), agents[0].processId);
+  EXPECT_EQ(CNameManager::GetCPUIServerName(beside.Id()), agents[0].pipeName);
+  // The silent agent costs the reply time-out, the busy one and the one without a pipe the
+  // connect time-out each.
+  EXPECT_GT(seconds, 6.5);
+  EXPECT_LT(seconds, 12.0);
+  EXPECT_TRUE(silent.LogHas("swallowed 4")) << "it was asked for the version and never answered";
+
+  silent.Stop();
+  noPipe.Stop();
+  busy.Stop();
+  CCPUIServerEnumerator byModule(GetModuleHandleA(nullptr));
+  EXPECT_EQ(Beside(), byModule.GetAgentPath());
+  std::vector<std::string> names;
+  const auto again = Clock::now();
+  ASSERT_TRUE(byModule.Enumerate(names));
+  EXPECT_LT(SecondsSince(again), 2.0);
+  EXPECT_EQ(std::vector<std::string>{CNameManager::GetCPUIServerName(beside.Id())}, names);
+}
+
+class AgentLinkSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(agent.Ready());
+    server.AddListener(&listener);
+    server.SetEnumeratedAgents({agent.Id()});
+    thread = Pipe::Command::CServerThread::Start(server);
+    ASSERT_TRUE(thread);
+  }
+  void TearDown() override {
+    if (thread) thread->Stop();
+  }
+
+  // What the link does: the id goes into the attaching set before Attach goes out.
+  bool AttachAgent(CCPUIClient& client) {
+    if (!client.ConnectToAgent()) return false;
+    std::array<std::uint8_t, 16> tag{};
+    if (!client.GetVersion(tag) || tag != kVersionTag) return false;
+    server.BeginAttach(agent.Id());
+    const bool attached = client.Attach(static_cast<std::int32_t>(GetCurrentProcessId()));
+    server.EndAttach(agent.Id(), attached);
+    return attached;
+  }
+
+  static CInputPasswordParam Request(std::int32_t mode) {
+    CInputPasswordParam request;
+    request.SetMode(mode);
+    request.AddUser({"taro", "\x8E\x52\x93\x63", 7});
+    request.AddUser({"hanako", "", -1});
+    return request;
+  }
+
+  CAgent agent{Beside(), "serve"};
+  CCPServer server{static_cast<std::int32_t>(GetCurrentProcessId())};
+  CListener listener;
+  std::unique_ptr<Pipe::Command::CServerThread> thread;
+};
+
+TEST_F(AgentLinkSession, AttachShowAnswerCancelAndDetach) {
+  CCPUIClient client(agent.Id());
+  ASSERT_TRUE(AttachAgent(client));
+
+  const CInputPasswordParam request = Request(kDialogKeyAndPassword);
+  server.SetRequest(request);
+  ASSERT_TRUE(client.ShowInputPassword(request));
+  EXPECT_TRUE(agent.LogHas("show 2 2"));
+  ASSERT_TRUE(listener.WaitForEvent());
+  EXPECT_TRUE(agent.LogHas("sent-answer ok"));
+  Sleep(300);
+  {
+    std::lock_guard guard(listener.m_lock);
+    ASSERT_EQ(1u, listener.values.size()) << "exactly once";
+    EXPECT_EQ(2, listener.values[0].GetMode());
+    EXPECT_EQ("taro", listener.values[0].GetAccount());
+    EXPECT_EQ(7, listener.values[0].GetUserValue());
+    const auto password = listener.values[0].GetPasswordText();
+    EXPECT_EQ(u"pw-taro", std::u16string(password.data(), password.size()));
+  }
+
+  // Cancel towards the agent.
+  ASSERT_TRUE(client.CancelInputPassword());
+  EXPECT_TRUE(agent.LogHas("cancel"));
+
+  // Cancel from the agent: this stand-in cancels its dialog for mode 3.
+  const CInputPasswordParam firstSignIn = Request(kDialogFirstSignIn);
+  server.SetRequest(firstSignIn);
+  ASSERT_TRUE(client.ShowInputPassword(firstSignIn));
+  ASSERT_TRUE(listener.WaitForEvent());
+  EXPECT_EQ(1, listener.canceled.load());
+  EXPECT_TRUE(agent.LogHas("sent-cancel ok"));
+
+  // After Detach the agent's answers have nowhere to go.
+  ASSERT_TRUE(client.Detach());
+  server.SetRequest(request);
+  ASSERT_TRUE(client.ShowInputPassword(request));
+  EXPECT_TRUE(agent.LogHas("sent-answer failed"));
+  std::lock_guard guard(listener.m_lock);
+  EXPECT_EQ(1u, listener.values.size());
+}
+
+TEST_F(AgentLinkSession, UnknownClientsAreHungUpOn) {
+  // This process is neither being attached nor attached.
+  Pipe::Command::CClient stranger(CNameManager::GetCPServerName(static_cast<std::int32_t>(GetCurrentProcessId())),
+                                  kPipeBufferSize);
+  stranger.SetReplyTimeout(kReplyTimeoutMs);
+  ASSERT_TRUE(stranger.ConnectWithTimeout(kConnectTimeoutMs));
+  const std::uint8_t request[4] = {1, 0, 0, 0};
+  std::vector<std::uint8_t> reply;
+  EXPECT_EQ(0, stranger.Transact(request, 4, reply));
+  stranger.Close();
+  // The single instance is free again for a real agent.
+  CCPUIClient client(agent.Id());
+  EXPECT_TRUE(AttachAgent(client));
+}
+
+TEST_F(AgentLinkSession, AttachIsRefusedForAnotherProcessOrAnAbsentProvider) {
+  CCPUIClient client(agent.Id());
+  ASSERT_TRUE(client.ConnectToAgent());
+  server.BeginAttach(agent.Id());
+  EXPECT_FALSE(client.Attach(static_cast<std::int32_t>(GetCurrentProcessId()) + 4)) << "the sender must be the provider it names";
+  EXPECT_FALSE(agent.LogHas("sent-", 100));
+
+  // Stop the provider's server: the agent's call-back finds no pipe and gives up after a second.
+  thread->Stop();
+  thread.reset();
+  const auto start = Clock::now();
+  EXPECT_FALSE(client.Attach(static_cast<std::int32_t>(GetCurrentProcessId())));
+  EXPECT_GT(SecondsSince(start), 0.9);
+  EXPECT_LT(SecondsSince(start), 5.0);
+}
+
+TEST_F(AgentLinkSession, TheClientTalksOnlyToTheEnumeratedProcess) {
+  CCPUIClient impostor(CNameManager::GetCPUIServerName(agent.Id()), agent.Id() + 4);
+  EXPECT_FALSE(impostor.ConnectToAgent());
+  EXPECT_FALSE(impostor.IsOpen());
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "productdata/signin/last_signin.h"
+
+#include <exception>
+
+#include "foundation/io/record_writer.h"
+#include "foundation/text/codepage.h"
+#include "productdata/datafolder/path_mgr.h"
+#include "productdata/exceptions/exceptions.h"
+#include "productdata/recordfile/encrypted_record_file.h"
+#include "productdata/signin/identity_fields.h"
+
+namespace Quorvel::LastSignIn {
+
+void V1::CSerializer::Serialize() {
+  if (m_record == nullptr || !m_output) {
+    ThrowMalformed();
+  }
+  try {
+    IO::CRecordWriter out(*m_output);
+    out.WriteUInt32(kVersion);
+    out.WriteWideString(Text::MultiByteToWide(m_record->account));
+    SignIn::WriteIdentities(out, m_record->keys);
+  } catch (const Quorvel::CException&) {
+    throw;
+  } catch (const std::exception&) {
+    ThrowMalformed();
+  }
+}
+
+CFiles SystemFiles() {
+  return CFiles{RecordFile::SystemFileSystem(), CQuorvelPathMgr().GetCommonAppDataFolderPath(),
+                DataFolder::SystemFolderCreator()};
+}
+
+int Write(const MachineID::CData& machineRecord, const CRecord& record, const CFiles& files) {
+  try {
+    DataFolder::CreateDataFolder(files.folderCreator);
+    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetSignInFilePath(), machineRecord, files.fileSystem,
+                                          files.guardRoot);
+    Object::CObject<V1::CSerializer> serializer(new V1::CSerializer(&record));
+    file.Write(*serializer, RecordFile::OnWriteFailure::kRemove);
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+int Save(const MachineID::CData& machineRecord, const CRecord& record, const CFiles& files) {
+  return Write(machineRecord, record, files);
+}
+
+int Delete(const CFiles& files) {
+  try {
+    return files.fileSystem.Delete(CQuorvelPathMgr().GetSignInFilePath()) == RecordFile::FsError::kNone ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace Quorvel::LastSignIn

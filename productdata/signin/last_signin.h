@@ -1,0 +1,50 @@
+// "signIn.dat": which account the credential provider last signed in with a key, and with which
+// identities. Only written and deleted here; the lock program reads it.
+#pragma once
+
+#include <string>
+
+#include "foundation/io/serializer.h"
+#include "productdata/datafolder/folder_chain.h"
+#include "productdata/keys/usb_info_data_list.h"
+#include "productdata/machineid/machine_id.h"
+#include "productdata/recordfile/file_system.h"
+
+namespace Quorvel::LastSignIn {
+
+inline constexpr std::uint32_t kVersion = 0x00010000;
+
+struct CRecord {
+  // Multibyte, code page 932; stored as UTF-16.
+  std::string account;
+  CUsbInfoDataList keys;
+};
+
+namespace V1 {
+
+class CSerializer : public Object::CObjectWindowsImpl<IO::CSerializerStreamWriterImpl> {
+ public:
+  explicit CSerializer(const CRecord* record) : m_record(record) {}
+  void Serialize() override;
+
+ private:
+  const CRecord* m_record;
+};
+
+}  // namespace V1
+
+// Where the record goes; the product's data folder by default.
+struct CFiles {
+  RecordFile::IFileSystem& fileSystem;
+  std::string guardRoot;
+  DataFolder::IFolderCreator& folderCreator;
+};
+CFiles SystemFiles();
+
+// 1 when written; 0 on any failure, and then no file is left. Never throw.
+int Write(const MachineID::CData& machineRecord, const CRecord& record, const CFiles& files = SystemFiles());
+int Save(const MachineID::CData& machineRecord, const CRecord& record, const CFiles& files = SystemFiles());
+// Non-zero when a file was removed; 0 for an absent file.
+int Delete(const CFiles& files = SystemFiles());
+
+}  // namespace Quorvel::LastSignIn

@@ -1,0 +1,8 @@
+#include "productdata/startup/startup_import.h"
+
+namespace Quorvel::Startup {
+
+// No Windows sessions here.
+bool SomeSessionHasSignedInUser() { return false; }
+
+}  // namespace Quorvel::Startup

@@ -1,0 +1,93 @@
+#include "sessionagent/cp_ui_server.h"
+
+#include <windows.h>
+#include <aclapi.h>
+
+#include "framework/handle.h"
+#include "productdata/protocol/name_manager.h"
+#include "productdata/protocol/protocol_constants.h"
+
+namespace Quorvel::CredentialProviderUICommand {
+namespace {
+
+class CPipeReplyChannel : public IReplyChannel {
+ public:
+  explicit CPipeReplyChannel(Pipe::CPipe& pipe) : m_pipe(pipe) {}
+  bool Write(const void* bytes, std::uint32_t length) override { return m_pipe.Write(bytes, length); }
+
+ private:
+  Pipe::CPipe& m_pipe;
+};
+
+// The user of the token, copied into `sid`.
+bool ReadTokenUser(HANDLE token, std::vector<std::uint8_t>& sid) {
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  if (size == 0) return false;
+  std::vector<std::uint8_t> buffer(size);
+  if (!GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return false;
+  PSID user = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
+  if (!IsValidSid(user)) return false;
+  sid.assign(static_cast<std::uint8_t*>(user), static_cast<std::uint8_t*>(user) + GetLengthSid(user));
+  return true;
+}
+
+}  // namespace
+
+bool CSystemAttachPolicy::MayAttach(std::uint32_t clientProcessId, std::int32_t providerId) {
+  if (!m_processId.MayAttach(clientProcessId, providerId)) return false;
+  if (!m_pipe.IsOpen() || !ImpersonateNamedPipeClient(m_pipe.GetHandle())) return false;
+  Framework::CHandle token;
+  const BOOL opened = OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, token.Put());
+  // Back to the agent's own identity before anything else can run on this thread.
+  if (!RevertToSelf()) TerminateProcess(GetCurrentProcess(), 0xFFFFFFFF);
+  std::vector<std::uint8_t> user;
+  if (!opened || !ReadTokenUser(token.Get(), user)) return false;
+  return IsWellKnownSid(reinterpret_cast<PSID>(user.data()), WinLocalSystemSid) != FALSE;
+}
+
+CCPUIServer::CCPUIServer(std::unique_ptr<IAttachPolicy> chosen)
+    : Detail::CAgentLinks(std::move(chosen)),
+      CBoundedReadServer<Pipe::Command::CServer>(CNameManagerW::GetCPUIServerName(GetCurrentProcessId()),
+                                                 kPipeBufferSize),
+      CCPUIServerHandler(connector, policy, envelope) {
+  policy.SetPipe(this);
+}
+
+CCPUIServer::~CCPUIServer() = default;
+
+bool CCPUIServer::Create() {
+  Framework::CHandle process;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, process.Put())) return false;
+  std::vector<std::uint8_t> self;
+  if (!ReadTokenUser(process.Get(), self)) return false;
+  std::uint8_t system[SECURITY_MAX_SID_SIZE];
+  DWORD systemSize = sizeof(system);
+  if (!CreateWellKnownSid(WinLocalSystemSid, nullptr, system, &systemSize)) return false;
+
+  EXPLICIT_ACCESS_W entries[2] = {};
+  PSID sids[2] = {system, self.data()};
+  for (int i = 0; i < 2; ++i) {
+    entries[i].grfAccessPermissions = GENERIC_READ | GENERIC_WRITE;
+    entries[i].grfAccessMode = SET_ACCESS;
+    entries[i].grfInheritance = NO_INHERITANCE;
+    entries[i].Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    entries[i].Trustee.TrusteeType = TRUSTEE_IS_USER;
+    entries[i].Trustee.ptstrName = static_cast<LPWSTR>(sids[i]);
+  }
+  PACL rawAcl = nullptr;
+  if (SetEntriesInAclW(2, entries, nullptr, &rawAcl) != ERROR_SUCCESS) return false;
+  Framework::CLocalMemory acl(rawAcl);
+  SECURITY_DESCRIPTOR descriptor;
+  if (!InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION)) return false;
+  if (!SetSecurityDescriptorDacl(&descriptor, TRUE, rawAcl, FALSE)) return false;
+  SECURITY_ATTRIBUTES attributes{sizeof(attributes), &descriptor, FALSE};
+  return CreateWithSecurity(&attributes);
+}
+
+void CCPUIServer::OnReceive(const std::vector<std::uint8_t>& message, std::uint32_t clientProcessId) {
+  CPipeReplyChannel channel(*this);
+  CCPUIServerHandler::OnReceive(message, clientProcessId, channel);
+}
+
+}  // namespace Quorvel::CredentialProviderUICommand
