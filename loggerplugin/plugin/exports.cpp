@@ -8,6 +8,7 @@
 #include "loggerplugin/core/plugin_identity.h"
 #include "loggerplugin/core/record_texts.h"
 #include "loggerplugin/core/settings_blob.h"
+#include "loggerplugin/optionpages/option_page_set.h"
 #include "loggerplugin/plugin/alog_host_api.h"
 #include "loggerplugin/plugin/logger_app.h"
 #include "loggerplugin/plugin/string_table.h"
@@ -18,6 +19,12 @@ using QuorvelLogger::LogRecordV3;
 namespace {
 
 CLoggerApp& App() { return CLoggerApp::Instance(); }
+
+QuorvelLogger::COptionPageSet& Pages() {
+  static QuorvelLogger::COptionPageSet pages(
+      App().Settings(), [](std::string* error) { return App().SaveSettings(error); }, App().Module());
+  return pages;
+}
 
 // The host's record, read without trusting its alignment; the kind is read only when the
 // record says it carries four bytes of data.
@@ -202,16 +209,44 @@ void WINAPI LoggerApiAddExclusionV4(const void* record, HWND owner) {
   }
 }
 
-// The option pages are not built yet: the exports answer as they do when no page exists.
-HWND WINAPI OnCreateOptionPage(HWND /*parent*/, int /*ignored*/) { return nullptr; }
+HWND WINAPI OnCreateOptionPage(HWND parent, int /*ignored*/) {
+  try {
+    return Pages().Create(parent, 0, nullptr);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
-HWND WINAPI LoggerApiCreateOptionPageV4(HWND /*parent*/, int /*page*/, void (*/*onChange*/)()) { return nullptr; }
+HWND WINAPI LoggerApiCreateOptionPageV4(HWND parent, int page, void (*onChange)()) {
+  try {
+    return Pages().Create(parent, page, onChange);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
-int WINAPI LoggerApiIsChangeOptionPage(int /*page*/) { return 0; }
+int WINAPI LoggerApiIsChangeOptionPage(int page) {
+  try {
+    return Pages().IsChanged(page) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
 
-int WINAPI OnApplayOptionPage(int /*ignored*/) { return 1; }
+int WINAPI OnApplayOptionPage(int /*ignored*/) {
+  try {
+    return Pages().Apply() ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
 
-void WINAPI OnDestroyOptionPage(int /*ignored*/) {}
+void WINAPI OnDestroyOptionPage(int /*ignored*/) {
+  try {
+    Pages().Destroy();
+  } catch (...) {
+  }
+}
 
 UINT WINAPI ExportSetting(BYTE* buffer, UINT size) {
   try {

@@ -1,0 +1,41 @@
+// Owners of the drawing objects the grid makes for itself.
+#pragma once
+
+#include <windows.h>
+
+#include "framework/handle.h"
+
+namespace QuorvelLogger {
+
+struct GdiObjectTraits {
+  using Type = HGDIOBJ;
+  static Type Invalid() noexcept { return nullptr; }
+  static bool IsValid(Type h) noexcept { return h != nullptr; }
+  static void Close(Type h) noexcept { ::DeleteObject(h); }
+};
+using CGdiObject = Framework::CUniqueHandle<GdiObjectTraits>;
+
+struct MemoryDcTraits {
+  using Type = HDC;
+  static Type Invalid() noexcept { return nullptr; }
+  static bool IsValid(Type h) noexcept { return h != nullptr; }
+  static void Close(Type h) noexcept { ::DeleteDC(h); }
+};
+using CMemoryDc = Framework::CUniqueHandle<MemoryDcTraits>;
+
+// Puts an object into a device context and the previous one back at the end of the scope.
+class CSelectObject {
+ public:
+  CSelectObject(HDC dc, HGDIOBJ object) noexcept : dc_(dc), old_(object ? ::SelectObject(dc, object) : nullptr) {}
+  ~CSelectObject() {
+    if (old_ != nullptr) ::SelectObject(dc_, old_);
+  }
+  CSelectObject(const CSelectObject&) = delete;
+  CSelectObject& operator=(const CSelectObject&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+}  // namespace QuorvelLogger

@@ -1,0 +1,52 @@
+#include "loggerplugin/optionpages/log_option_page.h"
+
+#include "loggerplugin/optionpages/option_page_ids.h"
+
+namespace QuorvelLogger {
+
+namespace {
+constexpr int kBoxIds[CLogSetting::kKindCount] = {IDC_LOG_LOCK, IDC_LOG_UNLOCK, IDC_LOG_CHANGE_SETTING, IDC_LOG_ALARM};
+}
+
+CLogOptionPage::CLogOptionPage(HWND parent, ChangeCallback onChange, CLogSetting& settings)
+    : COptionPage(IDD_LOG_OPTION_PAGE, parent, onChange), settings_(settings) {
+  const OptionPage::LogBoxes boxes = OptionPage::BoxesFor(settings);
+  for (size_t i = 0; i < boxes.size(); ++i) checks_[i] = boxes[i] ? BST_CHECKED : BST_UNCHECKED;
+}
+
+CLogOptionPage* CLogOptionPage::Create(HWND parent, ChangeCallback onChange, CLogSetting& settings) {
+  auto* page = new CLogOptionPage(parent, onChange, settings);
+  if (!page->CreatePage()) {
+    delete page;
+    return nullptr;
+  }
+  page->Show();
+  return page;
+}
+
+void CLogOptionPage::DoDataExchange(Framework::CDataExchange& dx) {
+  for (size_t i = 0; i < CLogSetting::kKindCount; ++i) dx.Check(kBoxIds[i], checks_[i]);
+}
+
+OptionPage::LogBoxes CLogOptionPage::ReadBoxes() {
+  UpdateData(true);
+  OptionPage::LogBoxes boxes{};
+  for (size_t i = 0; i < boxes.size(); ++i) boxes[i] = checks_[i] == BST_CHECKED;
+  return boxes;
+}
+
+bool CLogOptionPage::Differs() { return OptionPage::BoxesDiffer(ReadBoxes(), settings_); }
+
+void CLogOptionPage::Apply() { OptionPage::ApplyBoxes(ReadBoxes(), settings_); }
+
+bool CLogOptionPage::HandleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+  if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return false;
+  const int id = LOWORD(wParam);
+  if (id < IDC_LOG_LOCK || id > IDC_LOG_ALARM) return false;
+  ReadBoxes();
+  NotifyChange();
+  result = 0;
+  return true;
+}
+
+}  // namespace QuorvelLogger
