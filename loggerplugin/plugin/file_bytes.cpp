@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace QuorvelLogger {
 
 namespace {
@@ -27,6 +29,17 @@ class CFileHandle {
 // OnInit for about 19 s, where 64 KiB costs some 50 ms.
 constexpr DWORD kMaxFileSize = 64 * 1024;
 
+// Creates `path`, which must not exist yet, with exactly `bytes` on disk.
+bool WriteNewFile(const std::string& path, const std::string& bytes) {
+  CFileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) return false;
+  DWORD written = 0;
+  if (!bytes.empty() && (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+                         written != bytes.size()))
+    return false;
+  return FlushFileBuffers(file.Get()) != FALSE;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -45,13 +58,18 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-  CFileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsValid()) return false;
-  DWORD written = 0;
-  if (bytes.empty()) return true;
-  return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
+  // The whole file goes into a new file beside the target first, which then replaces the
+  // target in one step: a write that fails half-way (a full disk) must not leave the
+  // administrator's settings truncated.
+  static LONG counter = 0;
+  const std::string temporary = path + ".new-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                std::to_string(InterlockedIncrement(&counter));
+  if (!WriteNewFile(temporary, bytes) ||
+      !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileA(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace QuorvelLogger

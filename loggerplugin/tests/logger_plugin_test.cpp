@@ -130,6 +130,26 @@ TEST_F(PluginExports, ModeOffReadsAndWritesTheLogSectionOnly) {
   EXPECT_EQ(Saved("notification.dat"), foreignSchedule);
 }
 
+// A settings file is only ever replaced by a complete new one: when the replacing cannot
+// happen (here another program holds the file without letting it be deleted), the old file
+// stays as it was and no half-written or temporary file is left beside it.
+TEST_F(PluginExports, ASaveThatCannotReplaceTheFileLeavesItWhole) {
+  Plant("ZEPHLogger.dat", golden::zephlogger_e2e_mode1_dat);
+  ASSERT_EQ(host_.OnInit(FALSE), 0);
+  HANDLE holder = CreateFileA((folder_ + "\\ZEPHLogger.dat").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const auto& blob = golden::blob_default_mode0_bin;
+  host_.ImportSetting(blob.data(), static_cast<UINT>(blob.size()));
+  CloseHandle(holder);
+  EXPECT_EQ(Saved("ZEPHLogger.dat"), golden::zephlogger_e2e_mode1_dat);
+
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA((folder_ + "\\*.new-*").c_str(), &found);
+  EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "left behind: " << found.cFileName;
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
 // A settings file larger than any the plug-in writes is not read at all: its parse would
 // hold the host's thread for as long as the file's size allows.
 TEST_F(PluginExports, OversizedSettingsFilesAreNotRead) {
