@@ -4,26 +4,12 @@
 #include "productdata/protocol/message_writer.h"
 #include "productdata/protocol/protocol_constants.h"
 #include "productdata/protocol/reply_key.h"
-#include "productdata/protocol/ui_client_requests.h"
+#include "productdata/protocol/request_exchange.h"
 
 namespace Quorvel::CredentialProviderUICommand {
-namespace {
-
-std::vector<std::uint8_t> CommandOnly(std::uint32_t command) {
-  std::vector<std::uint8_t> request;
-  CMessageWriterT<std::vector<std::uint8_t>>(request).WriteU32(command);
-  return request;
-}
-
-}  // namespace
 
 bool CCPClientCommands::GetVersion(std::array<std::uint8_t, 16>& tag) {
-  try {
-    std::vector<std::uint8_t> reply;
-    return m_channel.Exchange(CommandOnly(kProviderGetVersion), reply) && ParseVersionReply(reply, tag);
-  } catch (...) {
-    return false;
-  }
+  return ExchangeForVersion(m_channel, kProviderGetVersion, tag);
 }
 
 bool CCPClientCommands::GetToken(CToken& token) {
@@ -31,7 +17,7 @@ bool CCPClientCommands::GetToken(CToken& token) {
   try {
     std::uint32_t seed = 0;
     m_random(&seed, sizeof(seed));
-    std::vector<std::uint8_t> request = CommandOnly(kProviderGetToken);
+    std::vector<std::uint8_t> request = CommandOnlyRequest(kProviderGetToken);
     CMessageWriterT<std::vector<std::uint8_t>>(request).WriteU32(seed);
 
     std::vector<std::uint8_t> reply;
@@ -75,20 +61,14 @@ bool CCPClientCommands::InputPassword(const CToken& token, const CInputPasswordV
 
     // The channel takes a plain vector; the request holds only ciphertext and the clear id.
     const std::vector<std::uint8_t> request(sealed.begin(), sealed.end());
-    std::vector<std::uint8_t> reply;
-    return m_channel.Exchange(request, reply) && IsPlainSuccess(reply);
+    return ExchangeForSuccess(m_channel, request);
   } catch (...) {
     return false;
   }
 }
 
 bool CCPClientCommands::InputPasswordCanceled() {
-  try {
-    std::vector<std::uint8_t> reply;
-    return m_channel.Exchange(CommandOnly(kProviderInputPasswordCanceled), reply) && IsPlainSuccess(reply);
-  } catch (...) {
-    return false;
-  }
+  return ExchangeCommandForSuccess(m_channel, kProviderInputPasswordCanceled);
 }
 
 }  // namespace Quorvel::CredentialProviderUICommand

@@ -5,19 +5,11 @@
 
 #include "framework/handle.h"
 #include "productdata/protocol/name_manager.h"
+#include "productdata/protocol/pipe_reply_channel.h"
 #include "productdata/protocol/protocol_constants.h"
 
 namespace Quorvel::CredentialProviderUICommand {
 namespace {
-
-class CPipeReplyChannel : public IReplyChannel {
- public:
-  explicit CPipeReplyChannel(Pipe::CPipe& pipe) : m_pipe(pipe) {}
-  bool Write(const void* bytes, std::uint32_t length) override { return m_pipe.Write(bytes, length); }
-
- private:
-  Pipe::CPipe& m_pipe;
-};
 
 // The user of the token, copied into `sid`.
 bool ReadTokenUser(HANDLE token, std::vector<std::uint8_t>& sid) {

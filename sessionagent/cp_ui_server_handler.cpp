@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "productdata/protocol/command_dispatch.h"
 #include "productdata/protocol/message_writer.h"
 #include "productdata/protocol/protocol_constants.h"
 #include "sessionagent/cp_client_commands.h"
 
 namespace Quorvel::CredentialProviderUICommand {
-namespace {
-
-// A listener destroyed the server while it was told: nothing may touch it or its pipe again.
-constexpr std::int32_t kTargetGone = -1;
-
-}  // namespace
-
 CCPUIServerHandler::CCPUIServerHandler(IProviderConnector& connector, IAttachPolicy& policy,
                                        IEnvelopeCodec& envelope, Secure::RandomSource random)
     : m_connector(connector), m_policy(policy), m_envelope(envelope), m_random(random) {}
@@ -28,60 +22,24 @@ CToken CCPUIServerHandler::GetToken() const {
   return m_token;
 }
 
-void CCPUIServerHandler::SendResult(IReplyChannel& channel, std::int32_t result) {
-  try {
-    std::vector<std::uint8_t> reply;
-    CMessageWriterT<std::vector<std::uint8_t>>(reply).WriteI32(result);
-    channel.Write(reply.data(), static_cast<std::uint32_t>(reply.size()));
-  } catch (...) {
-    // Nobody is left to tell; the server goes on with the next request.
-  }
-}
-
 void CCPUIServerHandler::OnReceive(std::span<const std::uint8_t> message, std::uint32_t clientProcessId,
                                    IReplyChannel& channel) {
-  std::int32_t result = kFailure;
-  try {
-    CMessageReader reader(message);
-    std::uint32_t command = 0;
-    if (message.empty() || message.size() > kMaxMessageSize || !reader.ReadU32(command)) {
-      result = kFailure;
-    } else {
-      switch (command) {
-        case kAgentGetVersion:
-          result = GetVersion(reader, channel);
-          break;
-        case kAgentAttach:
-          result = Attach(reader, clientProcessId, channel);
-          break;
-        case kAgentDetach:
-          result = Detach(reader, channel);
-          break;
-        case kAgentShowInputPassword:
-          result = ShowInputPassword(reader, channel);
-          break;
-        case kAgentCancelInputPassword:
-          result = CancelInputPassword(reader, channel);
-          break;
-        default:
-          result = kUnknownCommand;
-          break;
-      }
+  DispatchCommand(message, channel, [&](std::uint32_t command, CMessageReader& body) -> std::int32_t {
+    switch (command) {
+      case kAgentGetVersion:
+        return ReplyVersion(body, channel);
+      case kAgentAttach:
+        return Attach(body, clientProcessId, channel);
+      case kAgentDetach:
+        return Detach(body, channel);
+      case kAgentShowInputPassword:
+        return ShowInputPassword(body, channel);
+      case kAgentCancelInputPassword:
+        return CancelInputPassword(body, channel);
+      default:
+        return kUnknownCommand;
     }
-  } catch (...) {
-    result = kFailure;
-  }
-  if (result != kSuccess && result != kTargetGone) SendResult(channel, result);
-}
-
-std::int32_t CCPUIServerHandler::GetVersion(CMessageReader& body, IReplyChannel& channel) {
-  if (!body.AtEnd()) return kMalformed;
-  std::vector<std::uint8_t> reply;
-  CMessageWriterT<std::vector<std::uint8_t>> writer(reply);
-  writer.WriteI32(kSuccess);
-  writer.WriteBytes(kVersionTag.data(), kVersionTag.size());
-  channel.Write(reply.data(), static_cast<std::uint32_t>(reply.size()));
-  return kSuccess;
+  });
 }
 
 std::unique_ptr<ICommandChannel> CCPUIServerHandler::ConnectToVerifiedProvider(std::int32_t providerId) {
@@ -108,7 +66,7 @@ std::int32_t CCPUIServerHandler::Attach(CMessageReader& body, std::uint32_t clie
     if (!commands.GetToken(token)) return kFailure;
   }  // the call-back connection closes here, before the reply
 
-  SendResult(channel, kSuccess);
+  SendResultReply(channel, kSuccess);
   std::lock_guard lock(m_stateLock);
   m_providerId = providerId;
   m_token = token;
@@ -121,7 +79,7 @@ std::int32_t CCPUIServerHandler::Detach(CMessageReader& body, IReplyChannel& cha
     std::lock_guard lock(m_stateLock);
     m_providerId = 0;
   }
-  SendResult(channel, kSuccess);
+  SendResultReply(channel, kSuccess);
   return kSuccess;
 }
 
@@ -146,7 +104,7 @@ std::int32_t CCPUIServerHandler::ShowInputPassword(CMessageReader& body, IReplyC
   } catch (...) {
     return kFailure;
   }
-  SendResult(channel, kSuccess);
+  SendResultReply(channel, kSuccess);
   return kSuccess;
 }
 
@@ -157,7 +115,7 @@ std::int32_t CCPUIServerHandler::CancelInputPassword(CMessageReader& body, IRepl
   } catch (...) {
     return kFailure;
   }
-  SendResult(channel, kSuccess);
+  SendResultReply(channel, kSuccess);
   return kSuccess;
 }
 

@@ -56,12 +56,10 @@ class CCPUIServerHandler : public Event::CEventTarget<ICPUIServerEventListener> 
   bool SendCancel();
 
  protected:
-  std::int32_t GetVersion(CMessageReader& body, IReplyChannel& channel);
   std::int32_t Attach(CMessageReader& body, std::uint32_t clientProcessId, IReplyChannel& channel);
   std::int32_t Detach(CMessageReader& body, IReplyChannel& channel);
   std::int32_t ShowInputPassword(CMessageReader& body, IReplyChannel& channel);
   std::int32_t CancelInputPassword(CMessageReader& body, IReplyChannel& channel);
-  static void SendResult(IReplyChannel& channel, std::int32_t result);
 
  private:
   // A connection to the provider `providerId` whose server is that very process.

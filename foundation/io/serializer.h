@@ -3,6 +3,8 @@
 // the holders, call the operation once and take the streams out again.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/io/stream.h"
 #include "foundation/object/object.h"
 
@@ -50,6 +52,10 @@ class CDeserializerStreamReaderImpl : public IDeserializer {
  protected:
   Object::CObject<IStreamReader> m_input;
 };
+
+// Parses the whole of `size` bytes at `data` with `parser`, which holds no input afterwards,
+// whether it parsed or threw.
+void ParseWholeBuffer(CDeserializerStreamReaderImpl& parser, const void* data, std::uint64_t size);
 
 // Consumes one byte if there is one; answers whether there was none.
 bool AtEndOfStream(IStreamReader& reader);

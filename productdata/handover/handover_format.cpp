@@ -25,18 +25,6 @@ std::string ReadAccountName(IO::CRecordReader& in) {
   return text.substr(0, text.find('\0'));
 }
 
-void ReadIdentities(IO::CRecordReader& in, CUsbInfoDataList& keys) {
-  const std::uint32_t count = in.ReadUInt32();
-  // Each identity takes at least 8 bytes: a forged count ends as a short read.
-  for (std::uint32_t i = 0; i < count; ++i) {
-    CUsbInfoData identity;
-    identity.SetVendorId(in.ReadUInt16());
-    identity.SetProductId(in.ReadUInt16());
-    identity.SetSerial(Fields::ReadString(in));
-    keys.AddTail(std::move(identity));
-  }
-}
-
 void ReadKeyEntry(IO::CRecordReader& in, V1::CKeyData& entry) {
   entry.name = Fields::ReadWideAsMultiByte(in);
   entry.kind = in.ReadUInt32();
@@ -52,7 +40,7 @@ void ReadKeyEntry(IO::CRecordReader& in, V1::CKeyData& entry) {
     in.ReadWideStringInto(password);
     entry.password.Set(password);
   }
-  ReadIdentities(in, entry.keys);
+  Fields::ReadIdentities(in, entry.keys);
 }
 
 void ReadKeyMap(IO::CRecordReader& in, V1::CKeyMap& map) {

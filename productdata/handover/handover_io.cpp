@@ -77,14 +77,7 @@ void CIO::Read(IO::CDeserializerStreamReaderImpl& parser) {
   IO::CStreamReaderMemoryImpl reader(buffer.data(), buffer.size());
   opener->UnsealInPlace(reader, buffer);
 
-  parser.Input().Reset(new IO::CStreamReaderMemoryImpl(reader.Current(), reader.Remaining()));
-  try {
-    parser.Parse(true);
-  } catch (...) {
-    parser.Input().Reset();
-    throw;
-  }
-  parser.Input().Reset();
+  IO::ParseWholeBuffer(parser, reader.Current(), reader.Remaining());
 }
 
 }  // namespace Quorvel::InstallSetting

@@ -1,6 +1,5 @@
 #include "productdata/machineid/machine_id_io.h"
 
-#include "foundation/io/memory_reader.h"
 #include "productdata/machineid/key_setting.h"
 #include "productdata/recordfile/sealed_payload.h"
 
@@ -21,15 +20,7 @@ void CIO::Read(CParser& parser) {
   Secure::STL::ByteVector sealed;
   m_store.ReadSealedRecord(sealed);
   Secure::STL::ByteVector payload = RecordFile::OpenSealed(sealed.data(), sealed.size(), key);
-  IO::CStreamReaderMemoryImpl* reader = new IO::CStreamReaderMemoryImpl(payload.data(), payload.size());
-  parser.Input().Reset(reader);
-  try {
-    parser.Parse(true);
-  } catch (...) {
-    parser.Input().Reset();
-    throw;
-  }
-  parser.Input().Reset();
+  IO::ParseWholeBuffer(parser, payload.data(), payload.size());
 }
 
 CManager::CManager() : m_store(&SystemMachineRecordStore()) {}

@@ -1,21 +1,10 @@
 #include "productdata/protocol/cp_server.h"
 
 #include "productdata/protocol/name_manager.h"
+#include "productdata/protocol/pipe_reply_channel.h"
 #include "productdata/protocol/protocol_constants.h"
 
 namespace Quorvel::CredentialProviderUICommand {
-namespace {
-
-class CPipeReplyChannel : public IReplyChannel {
- public:
-  explicit CPipeReplyChannel(Pipe::CPipe& pipe) : m_pipe(pipe) {}
-  bool Write(const void* bytes, std::uint32_t length) override { return m_pipe.Write(bytes, length); }
-
- private:
-  Pipe::CPipe& m_pipe;
-};
-
-}  // namespace
 
 CCPServer::CCPServer(std::int32_t id)
     : CBoundedReadServer<Pipe::Command::CServer>(CNameManager::GetCPServerName(id), kPipeBufferSize),

@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "productdata/protocol/command_dispatch.h"
 #include "productdata/protocol/message_writer.h"
 #include "productdata/protocol/protocol_constants.h"
 #include "productdata/protocol/reply_key.h"
 
 namespace Quorvel::CredentialProviderUICommand {
-namespace {
-
-// A listener destroyed the server while it was told: nothing may touch it or its pipe again.
-constexpr std::int32_t kTargetGone = -1;
-
-}  // namespace
-
 CCPServerHandler::CCPServerHandler(IEnvelopeCodec& envelope, ITextCodec& text, Secure::RandomSource random)
     : m_envelope(envelope), m_text(text), m_random(random) {}
 
@@ -73,59 +67,23 @@ bool CCPServerHandler::MatchesRequest(std::int32_t mode, std::u16string_view acc
 
 std::size_t CCPServerHandler::GetTokenCount() const { return m_tokens.size(); }
 
-void CCPServerHandler::SendResult(IReplyChannel& channel, std::int32_t result) {
-  try {
-    std::vector<std::uint8_t> reply;
-    CMessageWriterT<std::vector<std::uint8_t>>(reply).WriteI32(result);
-    channel.Write(reply.data(), static_cast<std::uint32_t>(reply.size()));
-  } catch (...) {
-    // Nobody is left to tell; the server goes on with the next request.
-  }
-}
-
 void CCPServerHandler::OnReceive(std::span<const std::uint8_t> message, std::uint32_t clientProcessId,
                                  IReplyChannel& channel) {
-  std::int32_t result = kFailure;
-  try {
-    CMessageReader reader(message);
-    std::uint32_t command = 0;
-    if (message.empty() || message.size() > kMaxMessageSize || !reader.ReadU32(command)) {
-      result = kFailure;
-    } else if (!IsAcceptableClient(clientProcessId)) {
-      result = kFailure;
-    } else {
-      switch (command) {
-        case kProviderGetVersion:
-          result = GetVersion(reader, channel);
-          break;
-        case kProviderGetToken:
-          result = GetToken(reader, clientProcessId, channel);
-          break;
-        case kProviderInputPassword:
-          result = InputPassword(reader, clientProcessId, channel);
-          break;
-        case kProviderInputPasswordCanceled:
-          result = InputPasswordCanceled(reader, clientProcessId, channel);
-          break;
-        default:
-          result = kUnknownCommand;
-          break;
-      }
+  DispatchCommand(message, channel, [&](std::uint32_t command, CMessageReader& body) -> std::int32_t {
+    if (!IsAcceptableClient(clientProcessId)) return kFailure;
+    switch (command) {
+      case kProviderGetVersion:
+        return ReplyVersion(body, channel);
+      case kProviderGetToken:
+        return GetToken(body, clientProcessId, channel);
+      case kProviderInputPassword:
+        return InputPassword(body, clientProcessId, channel);
+      case kProviderInputPasswordCanceled:
+        return InputPasswordCanceled(body, clientProcessId, channel);
+      default:
+        return kUnknownCommand;
     }
-  } catch (...) {
-    result = kFailure;
-  }
-  if (result != kSuccess && result != kTargetGone) SendResult(channel, result);
-}
-
-std::int32_t CCPServerHandler::GetVersion(CMessageReader& body, IReplyChannel& channel) {
-  if (!body.AtEnd()) return kMalformed;
-  std::vector<std::uint8_t> reply;
-  CMessageWriterT<std::vector<std::uint8_t>> writer(reply);
-  writer.WriteI32(kSuccess);
-  writer.WriteBytes(kVersionTag.data(), kVersionTag.size());
-  channel.Write(reply.data(), static_cast<std::uint32_t>(reply.size()));
-  return kSuccess;
+  });
 }
 
 std::int32_t CCPServerHandler::GetToken(CMessageReader& body, std::uint32_t clientProcessId, IReplyChannel& channel) {
@@ -198,7 +156,7 @@ std::int32_t CCPServerHandler::InputPassword(CMessageReader& body, std::uint32_t
   value.SetAccount(std::move(multiByteAccount));
   value.SetPassword(std::u16string_view(password.data(), password.size()));
   if (!Fire(CEventInputPassword(value))) return kTargetGone;
-  SendResult(channel, kSuccess);
+  SendResultReply(channel, kSuccess);
   return kSuccess;
 }
 
@@ -211,7 +169,7 @@ std::int32_t CCPServerHandler::InputPasswordCanceled(CMessageReader& body, std::
   } catch (...) {
     return kFailure;
   }
-  SendResult(channel, kSuccess);
+  SendResultReply(channel, kSuccess);
   return kSuccess;
 }
 

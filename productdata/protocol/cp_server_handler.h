@@ -67,11 +67,9 @@ class CCPServerHandler : public Event::CEventTarget<ICPServerEventListener> {
 
  protected:
   // Each answers 0 after writing its own success reply, else the code to send.
-  std::int32_t GetVersion(CMessageReader& body, IReplyChannel& channel);
   std::int32_t GetToken(CMessageReader& body, std::uint32_t clientProcessId, IReplyChannel& channel);
   std::int32_t InputPassword(CMessageReader& body, std::uint32_t clientProcessId, IReplyChannel& channel);
   std::int32_t InputPasswordCanceled(CMessageReader& body, std::uint32_t clientProcessId, IReplyChannel& channel);
-  static void SendResult(IReplyChannel& channel, std::int32_t result);
 
  private:
   struct IssuedToken {

@@ -8,6 +8,7 @@
 
 #include "productdata/protocol/channels.h"
 #include "productdata/protocol/input_password_param.h"
+#include "productdata/protocol/request_exchange.h"
 #include "productdata/protocol/text_codec.h"
 
 namespace Quorvel::CredentialProviderUICommand {
@@ -27,15 +28,8 @@ class CCPUIClientCommands {
   bool CancelInputPassword();
 
  private:
-  bool ExchangeForSuccess(const std::vector<std::uint8_t>& request);
-
   ICommandChannel& m_channel;
   ITextCodec& m_text;
 };
-
-// True when the 4-byte reply is exactly result 0.
-bool IsPlainSuccess(const std::vector<std::uint8_t>& reply);
-// True when the reply is result 0 followed by exactly 16 bytes, which are copied to `tag`.
-bool ParseVersionReply(const std::vector<std::uint8_t>& reply, std::array<std::uint8_t, 16>& tag);
 
 }  // namespace Quorvel::CredentialProviderUICommand

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "foundation/io/container_writer.h"
-#include "foundation/io/memory_reader.h"
 #include "foundation/secure/random.h"
 #include "foundation/secure/wipe.h"
 #include "productdata/datafolder/path_mgr.h"
@@ -130,14 +129,7 @@ void CEncryptedRecordFile::Read(IO::CDeserializerStreamReaderImpl& parser) {
   file.reset();
 
   const Secure::STL::ByteVector payload = OpenSealed(sealed.data(), sealed.size(), MachineID::DataFileKey(m_machineRecord));
-  parser.Input().Reset(new IO::CStreamReaderMemoryImpl(payload.data(), payload.size()));
-  try {
-    parser.Deserialize();
-  } catch (...) {
-    parser.Input().Reset();
-    throw;
-  }
-  parser.Input().Reset();
+  IO::ParseWholeBuffer(parser, payload.data(), payload.size());
 }
 
 void CEncryptedRecordFile::Write(IO::CSerializerStreamWriterImpl& serializer, OnWriteFailure onFailure) {

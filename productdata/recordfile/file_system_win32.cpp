@@ -106,6 +106,17 @@ class CWin32File : public IFile {
   Framework::CHandle m_handle;
 };
 
+// The file CreateFileA just gave as `handle`, or nothing with the reason in `error`; called
+// before anything else can change the thread's last error.
+std::unique_ptr<IFile> OpenedFile(HANDLE handle, FsError& error) {
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = FromLastError(::GetLastError());
+    return nullptr;
+  }
+  error = FsError::kNone;
+  return std::make_unique<CWin32File>(handle);
+}
+
 class CWin32FileSystem : public IFileSystem {
  public:
   PathInfo Query(const std::string& path) override {
@@ -148,27 +159,17 @@ class CWin32FileSystem : public IFileSystem {
   }
 
   std::unique_ptr<IFile> OpenForRead(const std::string& path, FsError& error) override {
-    HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      error = FromLastError(::GetLastError());
-      return nullptr;
-    }
-    error = FsError::kNone;
-    return std::make_unique<CWin32File>(handle);
+    return OpenedFile(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+                      error);
   }
 
   std::unique_ptr<IFile> CreateNew(const std::string& path, FsError& error) override {
     // No security attributes: the file inherits the folder's list, which the lock program needs
     // to read it with the user's token.
-    HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      error = FromLastError(::GetLastError());
-      return nullptr;
-    }
-    error = FsError::kNone;
-    return std::make_unique<CWin32File>(handle);
+    return OpenedFile(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+                      error);
   }
 
   FsError Delete(const std::string& path) override {

@@ -16,28 +16,6 @@ std::string UpToFirstNul(const std::string& text) { return text.substr(0, text.f
 
 std::u16string UpToFirstNul(const std::u16string& text) { return text.substr(0, text.find(u'\0')); }
 
-void ReadIdentities(IO::CRecordReader& in, CUsbInfoDataList& keys) {
-  const std::uint32_t count = in.ReadUInt32();
-  // Every identity takes at least 8 bytes, so a forged count runs out of data long before it
-  // can run out of memory.
-  for (std::uint32_t i = 0; i < count; ++i) {
-    CUsbInfoData identity;
-    identity.SetVendorId(in.ReadUInt16());
-    identity.SetProductId(in.ReadUInt16());
-    identity.SetSerial(ReadString(in));
-    keys.AddTail(std::move(identity));
-  }
-}
-
-void WriteIdentities(IO::CRecordWriter& out, const CUsbInfoDataList& keys) {
-  out.WriteUInt32(static_cast<std::uint32_t>(keys.GetCount()));
-  for (const CUsbInfoData& identity : keys) {
-    out.WriteUInt16(identity.GetVendorId());
-    out.WriteUInt16(identity.GetProductId());
-    WriteString(out, identity.GetSerial());
-  }
-}
-
 void ReadKeyEntry(IO::CRecordReader& in, V2::CKeyData& entry) {
   entry.name = ReadWideAsMultiByte(in);
   entry.kind = in.ReadInt32();
@@ -91,6 +69,28 @@ std::string ReadWideAsMultiByte(IO::CRecordReader& in) {
 
 void WriteMultiByteAsWide(IO::CRecordWriter& out, const std::string& text) {
   out.WriteWideString(Text::MultiByteToWide(UpToFirstNul(text)));
+}
+
+void ReadIdentities(IO::CRecordReader& in, CUsbInfoDataList& keys) {
+  const std::uint32_t count = in.ReadUInt32();
+  // Every identity takes at least 8 bytes, so a forged count runs out of data long before it
+  // can run out of memory.
+  for (std::uint32_t i = 0; i < count; ++i) {
+    CUsbInfoData identity;
+    identity.SetVendorId(in.ReadUInt16());
+    identity.SetProductId(in.ReadUInt16());
+    identity.SetSerial(ReadString(in));
+    keys.AddTail(std::move(identity));
+  }
+}
+
+void WriteIdentities(IO::CRecordWriter& out, const CUsbInfoDataList& keys) {
+  out.WriteUInt32(static_cast<std::uint32_t>(keys.GetCount()));
+  for (const CUsbInfoData& identity : keys) {
+    out.WriteUInt16(identity.GetVendorId());
+    out.WriteUInt16(identity.GetProductId());
+    WriteString(out, identity.GetSerial());
+  }
 }
 
 void ReadVersion(IO::CRecordReader& in, std::uint32_t expected) {

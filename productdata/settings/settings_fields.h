@@ -6,6 +6,7 @@
 
 #include "foundation/io/record_reader.h"
 #include "foundation/io/record_writer.h"
+#include "productdata/keys/usb_info_data_list.h"
 #include "productdata/settings/settings_data.h"
 
 namespace Quorvel::Setting::Fields {
@@ -20,6 +21,11 @@ void WriteString(IO::CRecordWriter& out, const std::string& text);
 // A multibyte string stored as UTF-16, converted with the thread's code page both ways.
 std::string ReadWideAsMultiByte(IO::CRecordReader& in);
 void WriteMultiByteAsWide(IO::CRecordWriter& out, const std::string& text);
+
+// Key identities: a u32 count, then per identity the vendor id, the product id and the serial
+// number under the byte-string rule above.
+void ReadIdentities(IO::CRecordReader& in, CUsbInfoDataList& keys);
+void WriteIdentities(IO::CRecordWriter& out, const CUsbInfoDataList& keys);
 
 // Reads the version word and throws Setting::CException 0x10000 unless it is `expected`.
 void ReadVersion(IO::CRecordReader& in, std::uint32_t expected);

@@ -15,17 +15,6 @@ using namespace Quorvel::CredentialProviderUICommand;
 using namespace ProtocolTest;
 #include "productdata/protocol/tests/golden_messages.inc"
 
-struct ScriptedChannel : ICommandChannel {
-  bool Exchange(const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& out) override {
-    requests.push_back(request);
-    out = reply;
-    return true;
-  }
-  std::uint32_t GetServerProcessId() const override { return 1; }
-  std::vector<Bytes> requests;
-  Bytes reply;
-};
-
 void GoldenSeed(void* p, std::size_t n) {
   ASSERT_EQ(4u, n);
   const Bytes seed = U32(kGoldenSeed);
@@ -34,7 +23,7 @@ void GoldenSeed(void* p, std::size_t n) {
 
 TEST(AgentSealedGolden, TokenReplyOpensToTheGoldenToken) {
   CSealedEnvelopeCodec codec;
-  ScriptedChannel channel;
+  CScriptedChannel channel;
   channel.reply = kGetTokenReply;
   CCPClientCommands client(channel, codec, GoldenSeed);
   CToken token;
@@ -52,7 +41,7 @@ TEST(AgentSealedGolden, TokenReplyOpensToTheGoldenToken) {
 TEST(AgentSealedGolden, AnswerIsSealedAsTheLayoutSays) {
   IO::EncryptHash::CFixedSealClock clock(kGoldenSealSeconds);
   CSealedEnvelopeCodec codec;
-  ScriptedChannel channel;
+  CScriptedChannel channel;
   channel.reply = U32(0);
   CCPClientCommands client(channel, codec);
   CInputPasswordValueW value;

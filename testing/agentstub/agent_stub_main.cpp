@@ -122,58 +122,49 @@ int Serve() {
   return 0;
 }
 
-int Silent() {
+void WaitForEnd() {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::chrono::steady_clock::now() < end && !InputClosed()) Sleep(50);
+}
+
+// Owns the agent's pipe without its server: takes one client at a time and hands every chunk
+// it reads to `onRead`. The thread ends with the process.
+int RunRawPipe(std::function<void(HANDLE pipe, DWORD read)> onRead) {
   const std::u16string name = CNameManagerW::GetCPUIServerName(GetCurrentProcessId());
   HANDLE pipe = CreateNamedPipeW(reinterpret_cast<LPCWSTR>(name.c_str()), PIPE_ACCESS_DUPLEX, 0, 1, 1024, 1024,
                                  60000, nullptr);
   if (pipe == INVALID_HANDLE_VALUE) return 2;
   SetEvent(g_ready);
-  // Takes one client at a time and swallows what it sends; the thread ends with the process.
-  std::thread([pipe] {
+  std::thread([pipe, onRead = std::move(onRead)] {
     for (;;) {
       if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
         char buffer[1024];
         DWORD read = 0;
-        while (ReadFile(pipe, buffer, sizeof(buffer), &read, nullptr)) Log("swallowed " + std::to_string(read));
+        while (ReadFile(pipe, buffer, sizeof(buffer), &read, nullptr)) onRead(pipe, read);
       }
       DisconnectNamedPipe(pipe);
     }
   }).detach();
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (std::chrono::steady_clock::now() < end && !InputClosed()) Sleep(50);
+  WaitForEnd();
   ExitProcess(0);
 }
 
+int Silent() {
+  return RunRawPipe([](HANDLE, DWORD read) { Log("swallowed " + std::to_string(read)); });
+}
+
 int Late() {
-  const std::u16string name = CNameManagerW::GetCPUIServerName(GetCurrentProcessId());
-  HANDLE pipe = CreateNamedPipeW(reinterpret_cast<LPCWSTR>(name.c_str()), PIPE_ACCESS_DUPLEX, 0, 1, 1024, 1024,
-                                 60000, nullptr);
-  if (pipe == INVALID_HANDLE_VALUE) return 2;
-  SetEvent(g_ready);
-  std::thread([pipe] {
-    for (;;) {
-      if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
-        char buffer[1024];
-        DWORD read = 0;
-        while (ReadFile(pipe, buffer, sizeof(buffer), &read, nullptr)) {
-          Sleep(6500);
-          const char success[4] = {0, 0, 0, 0};
-          DWORD written = 0;
-          Log(std::string("late-reply ") + (WriteFile(pipe, success, 4, &written, nullptr) ? "written" : "failed"));
-        }
-      }
-      DisconnectNamedPipe(pipe);
-    }
-  }).detach();
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (std::chrono::steady_clock::now() < end && !InputClosed()) Sleep(50);
-  ExitProcess(0);
+  return RunRawPipe([](HANDLE pipe, DWORD) {
+    Sleep(6500);
+    const char success[4] = {0, 0, 0, 0};
+    DWORD written = 0;
+    Log(std::string("late-reply ") + (WriteFile(pipe, success, 4, &written, nullptr) ? "written" : "failed"));
+  });
 }
 
 int NoPipe() {
   SetEvent(g_ready);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (std::chrono::steady_clock::now() < end && !InputClosed()) Sleep(50);
+  WaitForEnd();
   return 0;
 }
 

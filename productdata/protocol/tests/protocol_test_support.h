@@ -1,5 +1,5 @@
 // Test doubles for the seams of the message handling: a reply channel that records what was
-// written, a command channel that hands each request to a server's handler in the same process,
+// written, a command channel with a fixed reply, a command channel that hands each request to a server's handler in the same process,
 // and a key-dependent stand-in for the envelope (so a wrong key is noticed).
 #pragma once
 
@@ -93,6 +93,19 @@ class CFakeEnvelopeCodec : public P::IEnvelopeCodec {
     for (std::uint8_t b : payload) sum = sum * 131 + b;
     return sum;
   }
+};
+
+// Answers every request with a fixed reply, or fails the exchange, and keeps the requests.
+struct CScriptedChannel : P::ICommandChannel {
+  bool Exchange(const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& out) override {
+    requests.push_back(request);
+    out = reply;
+    return ok;
+  }
+  std::uint32_t GetServerProcessId() const override { return 0; }
+  std::vector<Bytes> requests;
+  Bytes reply = U32(0);
+  bool ok = true;
 };
 
 // Delivers each request to `deliver` as a message of the client `clientProcessId` and returns

@@ -12,21 +12,8 @@ using namespace Quorvel::CredentialProviderUICommand;
 using namespace ProtocolTest;
 #include "productdata/protocol/tests/golden_messages.inc"
 
-// Answers every request with a fixed reply and keeps the requests.
-struct ScriptedChannel : ICommandChannel {
-  bool Exchange(const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& out) override {
-    requests.push_back(request);
-    out = reply;
-    return ok;
-  }
-  std::uint32_t GetServerProcessId() const override { return 0; }
-  std::vector<Bytes> requests;
-  Bytes reply = U32(0);
-  bool ok = true;
-};
-
 TEST(UIClientRequests, EveryOrderGoesOutAsTheLayoutSays) {
-  ScriptedChannel channel;
+  CScriptedChannel channel;
   CCodePageTextCodec text;
   CCPUIClientCommands client(channel, text);
 
@@ -73,7 +60,7 @@ TEST(UIClientRequests, OnlyTheExactReplyCountsAsSuccess) {
   };
   CCodePageTextCodec text;
   for (const auto& c : cases) {
-    ScriptedChannel channel;
+    CScriptedChannel channel;
     channel.reply = c.reply;
     channel.ok = c.ok;
     CCPUIClientCommands client(channel, text);
@@ -86,7 +73,7 @@ TEST(UIClientRequests, OnlyTheExactReplyCountsAsSuccess) {
 
 TEST(UIClientRequests, VersionReplyMustBeExactlyTheCodeAndSixteenBytes) {
   CCodePageTextCodec text;
-  ScriptedChannel channel;
+  CScriptedChannel channel;
   CCPUIClientCommands client(channel, text);
   std::array<std::uint8_t, 16> tag{};
 
