@@ -52,7 +52,7 @@ class CPinnedFolder : public IPinnedFolder {
 
 class CWin32File : public IFile {
  public:
-  explicit CWin32File(HANDLE handle) : m_handle(handle) {}
+  explicit CWin32File(Framework::CHandle handle) : m_handle(std::move(handle)) {}
 
   bool Facts(FileFacts& out) override {
     BY_HANDLE_FILE_INFORMATION info{};
@@ -113,8 +113,10 @@ std::unique_ptr<IFile> OpenedFile(HANDLE handle, FsError& error) {
     error = FromLastError(::GetLastError());
     return nullptr;
   }
+  // Owned before the allocation, which may throw.
+  Framework::CHandle owned(handle);
   error = FsError::kNone;
-  return std::make_unique<CWin32File>(handle);
+  return std::make_unique<CWin32File>(std::move(owned));
 }
 
 class CWin32FileSystem : public IFileSystem {
