@@ -10,45 +10,34 @@ constexpr std::uint32_t kStartWaitHint = 15000;
 constexpr std::uint32_t kRetryWindowMs = 10000;
 constexpr std::uint32_t kRetryPauseMs = 1000;
 
-// Closes a handle of the system when the scope ends, whichever way it ends.
-class CScopedSystemHandle {
+// Gives back what the system handed out (a handle, an environment block) when the scope ends,
+// whichever way it ends.
+template <auto Free>
+class CSystemOwned {
  public:
-  explicit CScopedSystemHandle(ISystem& system) : system_(system) {}
-  CScopedSystemHandle(const CScopedSystemHandle&) = delete;
-  CScopedSystemHandle& operator=(const CScopedSystemHandle&) = delete;
-  ~CScopedSystemHandle() { Reset(); }
+  explicit CSystemOwned(ISystem& system) : system_(system) {}
+  CSystemOwned(const CSystemOwned&) = delete;
+  CSystemOwned& operator=(const CSystemOwned&) = delete;
+  ~CSystemOwned() { Reset(); }
 
-  SystemHandle* Receive() {
+  void** Receive() {
     Reset();
-    return &handle_;
+    return &pointer_;
   }
-  SystemHandle Get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
+  void* Get() const { return pointer_; }
+  explicit operator bool() const { return pointer_ != nullptr; }
   void Reset() {
-    if (handle_ != nullptr) system_.CloseHandle(handle_);
-    handle_ = nullptr;
+    if (pointer_ != nullptr) (system_.*Free)(pointer_);
+    pointer_ = nullptr;
   }
 
  private:
   ISystem& system_;
-  SystemHandle handle_ = nullptr;
+  void* pointer_ = nullptr;
 };
 
-class CScopedEnvironment {
- public:
-  explicit CScopedEnvironment(ISystem& system) : system_(system) {}
-  CScopedEnvironment(const CScopedEnvironment&) = delete;
-  CScopedEnvironment& operator=(const CScopedEnvironment&) = delete;
-  ~CScopedEnvironment() {
-    if (environment_ != nullptr) system_.DestroyEnvironment(environment_);
-  }
-  void** Receive() { return &environment_; }
-  void* Get() const { return environment_; }
-
- private:
-  ISystem& system_;
-  void* environment_ = nullptr;
-};
+using CScopedSystemHandle = CSystemOwned<&ISystem::CloseHandle>;
+using CScopedEnvironment = CSystemOwned<&ISystem::DestroyEnvironment>;
 
 }  // namespace
 

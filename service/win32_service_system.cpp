@@ -1,5 +1,7 @@
 #include "service/win32_service_system.h"
 
+#include "productdata/datafolder/path_text.h"
+
 #include <userenv.h>
 #include <wtsapi32.h>
 
@@ -83,18 +85,11 @@ std::string OwnProgramFolder() {
     }
     buffer.resize(buffer.size() * 2);
   }
-  // Cut at the last separator; in code page 932 a 0x5C byte may be the trail of a double-byte
-  // character, so walk character by character.
-  std::size_t cut = std::string::npos;
-  for (std::size_t i = 0; i < buffer.size(); ++i) {
-    if (::IsDBCSLeadByte(static_cast<BYTE>(buffer[i])) && i + 1 < buffer.size()) {
-      ++i;
-      continue;
-    }
-    if (buffer[i] == '\\') cut = i;
-  }
+  // The last real separator: in code page 932 a 0x5C byte may be a trail byte.
+  const std::string path(buffer.data(), buffer.size());
+  const std::size_t cut = FindLastSeparator(path);
   if (cut == std::string::npos) return {};
-  return std::string(buffer.data(), cut + 1);
+  return path.substr(0, cut + 1);
 }
 
 }  // namespace Service

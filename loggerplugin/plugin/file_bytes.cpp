@@ -4,24 +4,11 @@
 
 #include <string>
 
+#include "framework/handle.h"
+
 namespace QuorvelLogger {
 
 namespace {
-
-class CFileHandle {
- public:
-  explicit CFileHandle(HANDLE handle) : handle_(handle) {}
-  ~CFileHandle() {
-    if (IsValid()) CloseHandle(handle_);
-  }
-  CFileHandle(const CFileHandle&) = delete;
-  CFileHandle& operator=(const CFileHandle&) = delete;
-  bool IsValid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 // Far beyond any settings file the plug-in writes (the schedule file, the larger one, stays
 // under 5 KiB); a larger file is not ours. The cap also bounds the parse: the INI document
@@ -31,7 +18,7 @@ constexpr DWORD kMaxFileSize = 64 * 1024;
 
 // Creates `path`, which must not exist yet, with exactly `bytes` on disk.
 bool WriteNewFile(const std::string& path, const std::string& bytes) {
-  CFileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Framework::CHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) return false;
   DWORD written = 0;
   if (!bytes.empty() && (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
@@ -43,7 +30,7 @@ bool WriteNewFile(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  CFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  Framework::CHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) return std::nullopt;
   LARGE_INTEGER size = {};

@@ -1,6 +1,9 @@
 #include "productdata/accounts/accounts.h"
 
+#include <exception>
 #include <vector>
+
+#include "foundation/text/codepage.h"
 
 namespace Accounts {
 namespace {
@@ -80,16 +83,13 @@ bool IsKeptAccount(const USER_INFO_23& info) {
 
 std::string AccountNameToMultiByte(LPCWSTR name) {
   if (name == nullptr || *name == L'\0') return {};
-  BOOL usedDefault = FALSE;
-  const int n = ::WideCharToMultiByte(CP_THREAD_ACP, WC_NO_BEST_FIT_CHARS, name, -1, nullptr, 0, nullptr, &usedDefault);
-  if (n <= 1 || usedDefault) return {};
-  std::string text(static_cast<std::size_t>(n), '\0');
-  usedDefault = FALSE;
-  if (::WideCharToMultiByte(CP_THREAD_ACP, WC_NO_BEST_FIT_CHARS, name, -1, text.data(), n, nullptr, &usedDefault) != n ||
-      usedDefault)
+  try {
+    bool usedDefault = false;
+    std::string text = Text::WideToMultiByte(reinterpret_cast<const char16_t*>(name), &usedDefault);
+    return usedDefault ? std::string() : text;
+  } catch (const std::exception&) {
     return {};
-  text.resize(static_cast<std::size_t>(n - 1));
-  return text;
+  }
 }
 
 void EnumerateLocalUsers(LPCWSTR server, const LocalUserVisitor& visitor, IAccountApi& api) {
