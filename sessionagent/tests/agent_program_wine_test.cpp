@@ -196,14 +196,6 @@ class AgentProgram : public ::testing::Test {
   static void Post(const CAgentProcess& agent, UINT message, WPARAM wParam, LPARAM lParam = 0) {
     ::PostMessageW(agent.HiddenWindow(), message, wParam, lParam);
   }
-  static bool BecomesForeground(HWND window) {
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < end) {
-      if (::GetForegroundWindow() == window) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
   // Types into the dialog's password edit as a person does, and answers what the edit shows.
   static std::wstring TypeInto(HWND dialog, const std::wstring& text) {
     EXPECT_TRUE(DisplayTest::TypeText(text));
@@ -243,7 +235,7 @@ TEST_F(AgentProgram, AsTheProviderAndThePersonAtTheDesktopSeeIt) {
   ASSERT_TRUE(Show(Request(kDialogKeyAndPassword)));
   HWND dialog = agent.Dialog(10000);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(BecomesForeground(dialog));
+  EXPECT_TRUE(DisplayTest::WaitForForeground(dialog));
   EXPECT_EQ(DisplayTest::ItemText(dialog, 1002), L"山田 太郎");
 
   // 5. Typed with an input method's characters, a kana among them: the edit shows masks only.
@@ -276,7 +268,7 @@ TEST_F(AgentProgram, AsTheProviderAndThePersonAtTheDesktopSeeIt) {
   ASSERT_TRUE(Show(Request(kDialogPasswordOnly)));
   dialog = agent.Dialog(10000);
   ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(BecomesForeground(dialog));
+  ASSERT_TRUE(DisplayTest::WaitForForeground(dialog));
   ASSERT_TRUE(DisplayTest::PressKey(VK_ESCAPE));
   ASSERT_TRUE(listener.WaitFor(1, 1));
   EXPECT_TRUE(DisplayTest::WaitUntilGone(dialog));
@@ -311,7 +303,7 @@ TEST_F(AgentProgram, AsTheProviderAndThePersonAtTheDesktopSeeIt) {
   ASSERT_TRUE(Show(Request(kDialogKeyAndPassword)));
   dialog = agent.Dialog(10000);
   ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(BecomesForeground(dialog));
+  ASSERT_TRUE(DisplayTest::WaitForForeground(dialog));
   TypeInto(dialog, L"x");
   ASSERT_TRUE(DisplayTest::PressKey(VK_RETURN));
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -351,7 +343,7 @@ TEST_F(AgentProgram, ForgedMessagesChangeNothing) {
   EXPECT_TRUE(listener.Answers().empty());
 
   // The dialog still answers.
-  ASSERT_TRUE(BecomesForeground(dialog));
+  ASSERT_TRUE(DisplayTest::WaitForForeground(dialog));
   EXPECT_EQ(TypeInto(dialog, L"ok"), std::wstring(2, kMask));
   ASSERT_TRUE(DisplayTest::PressKey(VK_RETURN));
   ASSERT_TRUE(listener.WaitFor(1, 0));

@@ -118,10 +118,6 @@ class CAgentThread : public Framework::CUIThread {
 
 HWND Dialog() { return DisplayTest::FindOwnWindow(kCaption); }
 
-void Press(HWND dialog, int id) {
-  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
-}
-
 enum class Do {
   Lock,
   Unlock,
@@ -176,12 +172,12 @@ void Perform(CAgentThread& agent, Do what) {
     case Do::UserOk:
       if (dialog != nullptr) {
         for (wchar_t c : std::wstring(L"pw\x5C71")) ::PostMessageW(::GetDlgItem(dialog, 1003), WM_CHAR, c, 1);
-        Press(dialog, IDOK);
+        DisplayTest::PostClick(dialog, IDOK);
       }
       agent.Ping();
       return;
     case Do::UserCancel:
-      if (dialog != nullptr) Press(dialog, IDCANCEL);
+      if (dialog != nullptr) DisplayTest::PostClick(dialog, IDCANCEL);
       agent.Ping();
       return;
     case Do::ForgedShow:
@@ -273,7 +269,7 @@ TEST(AgentWindow, TheShownDialogIsTheFirstRequestsOwn) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(DisplayTest::ItemText(dialog, 1002), L"表示 taro");
   EXPECT_EQ(DisplayTest::ItemText(dialog, 1000), L"パスワードを入力してください。");
-  Press(dialog, IDCANCEL);
+  DisplayTest::PostClick(dialog, IDCANCEL);
   agent.Ping();
 }
 
