@@ -361,9 +361,15 @@ TEST_F(AgentProgram, TheShippedAgentRefusesAProviderThatIsNotLocalSystem) {
   EXPECT_EQ(tag, kVersionTag);
   server.SetEnumeratedAgents({agent.Id()});
   server.BeginAttach(agent.Id());
+  // Attach naming this very process, which does not run as LocalSystem.
+  const std::uint32_t self = ::GetCurrentProcessId();
+  const std::vector<std::uint8_t> attach = {2, 0, 0, 0, static_cast<std::uint8_t>(self), static_cast<std::uint8_t>(self >> 8),
+                                            static_cast<std::uint8_t>(self >> 16), static_cast<std::uint8_t>(self >> 24)};
+  std::vector<std::uint8_t> reply;
   const auto start = Clock::now();
-  EXPECT_FALSE(client->Attach(static_cast<std::int32_t>(::GetCurrentProcessId())));
-  // Refused before any call-back to this provider: the reply was 1, and at once.
+  ASSERT_TRUE(client->Exchange(attach, reply));
+  EXPECT_EQ(reply, (std::vector<std::uint8_t>{1, 0, 0, 0}));
+  // Refused before any call-back to this provider, which would take a token: at once.
   EXPECT_LT(SecondsSince(start), 0.5);
   EXPECT_EQ(server.GetTokenCount(), 0u);
 
