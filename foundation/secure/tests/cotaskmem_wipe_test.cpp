@@ -84,4 +84,38 @@ TEST(WipeCoTaskMemString, ZeroesFreesAndClearsThePointer) {
   ::CoUninitialize();
 }
 
+TEST(WipingTaskMemory, ZeroesTheWholeBlockBeforeItIsFreedUnlessHandedOn) {
+  ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  FreeSpy spy;
+  ASSERT_EQ(S_OK, ::CoRegisterMallocSpy(&spy));
+
+  const unsigned char secret[] = {'k', 'e', 'y', 0, 'm', 'o', 'r', 'e'};
+  void* block = ::CoTaskMemAlloc(sizeof secret);
+  ASSERT_NE(nullptr, block);
+  std::memcpy(block, secret, sizeof secret);
+  spy.Watch(block, sizeof secret);
+  {
+    Secure::CWipingTaskMemory owner(block, sizeof secret);
+    Secure::CWipingTaskMemory moved(std::move(owner));
+    EXPECT_EQ(nullptr, owner.Get());
+    EXPECT_EQ(sizeof secret, moved.Size());
+  }
+  ASSERT_EQ(sizeof secret, spy.Seen().size()) << "the block was not freed";
+  EXPECT_TRUE(std::all_of(spy.Seen().begin(), spy.Seen().end(), [](unsigned char b) { return b == 0; }))
+      << "bytes after a zero byte must be wiped too";
+
+  void* kept = ::CoTaskMemAlloc(sizeof secret);
+  ASSERT_NE(nullptr, kept);
+  std::memcpy(kept, secret, sizeof secret);
+  {
+    Secure::CWipingTaskMemory owner(kept, sizeof secret);
+    EXPECT_EQ(kept, owner.Release());
+  }
+  EXPECT_EQ(0, std::memcmp(kept, secret, sizeof secret)) << "a block handed on is the new owner's";
+  ::CoTaskMemFree(kept);
+
+  EXPECT_EQ(S_OK, ::CoRevokeMallocSpy());
+  ::CoUninitialize();
+}
+
 }  // namespace
