@@ -8,7 +8,7 @@
 
 #include "credentialprovider/interfaces/class_ids.h"
 #include "credentialprovider/interfaces/credential_provider_interfaces.h"
-#include "credentialprovider/module/tests/dll_under_test.h"
+#include "testing/providertestbuild/dll_under_test.h"
 #include "framework/handle.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "credentialprovider/module/tests/dll_under_test.h"
+#include "testing/providertestbuild/dll_under_test.h"
 #include "framework/com/registrar.h"
 #include "testing/registryreader/registry_reader.h"
 

@@ -1,4 +1,5 @@
-// Loading Tarnix.dll or its test build into the test program and reaching its exports.
+// Loading Tarnix.dll or its test build into a test program and reaching its exports. The test
+// program defines TARNIX_DLL and TARNIX_TEST_BUILD_DLL as the build-tree paths of the two.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "framework/handle.h"
+#include "testing/providertestbuild/test_platform_export.h"
 
 namespace TarnixTest {
 
@@ -46,6 +48,10 @@ class CLoadedDll {
   HRESULT RegisterServer() const { return Export<HresultFunction>("DllRegisterServer")(); }
   HRESULT UnregisterServer() const { return Export<HresultFunction>("DllUnregisterServer")(); }
   HRESULT Install(BOOL install) const { return Export<InstallFunction>("DllInstall")(install, L"ignored"); }
+  // The test build only.
+  HRESULT SetUpTestPlatform(const CredentialProvider::CPlatform& platform) const {
+    return Export<Testing::SetUpTestPlatformFunction>(Testing::kSetUpTestPlatformExport)(&platform);
+  }
 
  private:
   Framework::CModule m_module;
