@@ -33,8 +33,7 @@ void CComModule::UnlockCurrent() noexcept {
 }
 
 void CComModule::Attached() noexcept {
-  std::lock_guard<std::mutex> guard(m_mutex);
-  if (!m_terminated) m_running.store(true);
+  if (!m_terminated.load()) m_running.store(true);
 }
 
 void CComModule::Detaching() noexcept { m_running.store(false); }
@@ -49,7 +48,7 @@ HRESULT CComModule::GetClassObject(REFCLSID clsid, REFIID iid, void** out) noexc
     IUnknown* factory = nullptr;
     {
       std::lock_guard<std::mutex> guard(m_mutex);
-      if (m_terminated) return E_UNEXPECTED;
+      if (m_terminated.load()) return E_UNEXPECTED;
       if (entry.classFactory == nullptr) {
         CClassFactory* made = CClassFactory::Create(entry.creator);
         if (made == nullptr) return E_OUTOFMEMORY;
@@ -105,8 +104,7 @@ void CComModule::Term() noexcept {
   std::vector<std::pair<TermCallback, void*>> callbacks;
   {
     std::lock_guard<std::mutex> guard(m_mutex);
-    if (m_terminated) return;
-    m_terminated = true;
+    if (m_terminated.exchange(true)) return;
     for (CObjectMapEntry& entry : m_objectMap) {
       if (IUnknown* factory = std::exchange(entry.classFactory, nullptr)) factory->Release();
     }

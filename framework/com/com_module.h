@@ -82,8 +82,8 @@ class CComModule {
   std::span<CObjectMapEntry> m_objectMap;
   std::atomic<LONG> m_lockCount{0};
   std::atomic<bool> m_running{false};
-  bool m_terminated = false;
-  // Guards factory creation, the table pointer and the callbacks.
+  std::atomic<bool> m_terminated{false};
+  // Guards factory creation, the table pointer and the callbacks; never taken while attaching.
   std::mutex m_mutex;
   IGlobalInterfaceTable* m_globalInterfaceTable = nullptr;
   std::vector<std::pair<TermCallback, void*>> m_termCallbacks;
