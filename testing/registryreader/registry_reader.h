@@ -32,31 +32,28 @@ inline std::optional<std::wstring> StringValue(HKEY root, const std::wstring& pa
   return std::wstring(buffer);
 }
 
-inline std::vector<std::wstring> Subkeys(HKEY root, const std::wstring& path, REGSAM view = 0) {
+// The names of a key's subkeys, or of its values (the default value, when set, is the empty name).
+inline std::vector<std::wstring> Names(HKEY root, const std::wstring& path, bool values, REGSAM view) {
   std::vector<std::wstring> names;
   Framework::CRegKey key;
   if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.Put()) != ERROR_SUCCESS) return names;
   wchar_t name[256];
   for (DWORD i = 0;; ++i) {
     DWORD length = 256;
-    if (::RegEnumKeyExW(key.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    const LONG status = values ? ::RegEnumValueW(key.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr)
+                               : ::RegEnumKeyExW(key.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (status != ERROR_SUCCESS) break;
     names.emplace_back(name, length);
   }
   return names;
 }
 
-// Value names; the default value, when set, is the empty name.
+inline std::vector<std::wstring> Subkeys(HKEY root, const std::wstring& path, REGSAM view = 0) {
+  return Names(root, path, false, view);
+}
+
 inline std::vector<std::wstring> ValueNames(HKEY root, const std::wstring& path, REGSAM view = 0) {
-  std::vector<std::wstring> names;
-  Framework::CRegKey key;
-  if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.Put()) != ERROR_SUCCESS) return names;
-  wchar_t name[256];
-  for (DWORD i = 0;; ++i) {
-    DWORD length = 256;
-    if (::RegEnumValueW(key.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    names.emplace_back(name, length);
-  }
-  return names;
+  return Names(root, path, true, view);
 }
 
 // Deletes a key with everything below it, in the given view; a missing key is fine.

@@ -79,14 +79,18 @@ class LogonPacking : public ::testing::Test {
   CREDENTIAL_PROVIDER_CREDENTIAL_SERIALIZATION serialization{};
 };
 
+struct GoldenCase {
+  CREDENTIAL_PROVIDER_USAGE_SCENARIO scenario;
+  std::vector<unsigned char> golden;
+};
+
+std::vector<GoldenCase> GoldenCases() {
+  return {{CPUS_LOGON, std::vector<unsigned char>(kGoldenLogon, kGoldenLogon + sizeof kGoldenLogon)},
+          {CPUS_UNLOCK_WORKSTATION, std::vector<unsigned char>(kGoldenUnlock, kGoldenUnlock + sizeof kGoldenUnlock)}};
+}
+
 TEST_F(LogonPacking, PackedLogonAndUnlockMatchTheGoldenBytes) {
-  struct Case {
-    CREDENTIAL_PROVIDER_USAGE_SCENARIO scenario;
-    std::vector<unsigned char> golden;
-  };
-  const Case cases[] = {{CPUS_LOGON, Bytes(kGoldenLogon, sizeof kGoldenLogon)},
-                        {CPUS_UNLOCK_WORKSTATION, Bytes(kGoldenUnlock, sizeof kGoldenUnlock)}};
-  for (const Case& c : cases) {
+  for (const GoldenCase& c : GoldenCases()) {
     KERB_INTERACTIVE_UNLOCK_LOGON logon;
     ASSERT_EQ(KerbInteractiveUnlockLogonInit(kGoldenDomain, kGoldenUser, kGoldenProtectedPassword, c.scenario, &logon),
               S_OK);
@@ -105,13 +109,7 @@ TEST_F(LogonPacking, PackedLogonAndUnlockMatchTheGoldenBytes) {
 
 TEST_F(LogonPacking, TheWholeSerializationCarriesPackageProviderAndThePackedLogon) {
   const std::wstring qualified = std::wstring(kGoldenDomain) + L"\\" + kGoldenUser;
-  struct Case {
-    CREDENTIAL_PROVIDER_USAGE_SCENARIO scenario;
-    std::vector<unsigned char> golden;
-  };
-  const Case cases[] = {{CPUS_LOGON, Bytes(kGoldenLogon, sizeof kGoldenLogon)},
-                        {CPUS_UNLOCK_WORKSTATION, Bytes(kGoldenUnlock, sizeof kGoldenUnlock)}};
-  for (const Case& c : cases) {
+  for (const GoldenCase& c : GoldenCases()) {
     ASSERT_EQ(Serialize(qualified.c_str(), c.scenario, 1), S_OK);
     EXPECT_EQ(response, CPGSR_RETURN_CREDENTIAL_FINISHED);
     EXPECT_EQ(serialization.ulAuthenticationPackage, api.negotiatePackage);

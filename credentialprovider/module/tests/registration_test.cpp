@@ -98,19 +98,20 @@ class Registration : public ::testing::Test {
     EXPECT_TRUE(SamePath(StringValue(HKEY_CLASSES_ROOT, version + L"\\0\\win64", L"", k64), dll));
 
     // Nothing of it in the 32-bit view.
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kProviderClass, k32));
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kFilterClass, k32));
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kProviderKey, k32));
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kFilterKey, k32));
+    ExpectNoClassOrAuthenticationKeys(k32);
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, version + L"\\0\\win32", k32));
+  }
+
+  static void ExpectNoClassOrAuthenticationKeys(REGSAM view) {
+    for (const std::wstring& key : {kProviderClass, kFilterClass})
+      EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key, view)) << key;
+    for (const std::wstring& key : {kProviderKey, kFilterKey})
+      EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, key, view)) << key;
   }
 
   static void ExpectNothingRegistered() {
     for (REGSAM view : {k64, k32}) {
-      EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kProviderClass, view));
-      EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kFilterClass, view));
-      EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kProviderKey, view));
-      EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kFilterKey, view));
+      ExpectNoClassOrAuthenticationKeys(view);
       EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kTypeLibrary + L"\\1.0", view));
     }
   }
