@@ -146,7 +146,8 @@ TEST(TypeLibrary, RegistersUnderTheModulesPathAndUnregistersCompletely) {
   ASSERT_EQ(Framework::RegisterModuleTypeLibrary(self), S_OK);
   const std::wstring version = std::wstring(kTestLibrary) + L"\\1.0";
   EXPECT_EQ(StringValue(HKEY_CLASSES_ROOT, version), L"RegistrarTestLib");
-  EXPECT_EQ(StringValue(HKEY_CLASSES_ROOT, version + L"\\0\\win64"), Framework::ModuleFileNameWide(nullptr));
+  const wchar_t* platform = sizeof(void*) == 8 ? L"\\0\\win64" : L"\\0\\win32";
+  EXPECT_EQ(StringValue(HKEY_CLASSES_ROOT, version + platform), Framework::ModuleFileNameWide(nullptr));
 
   ASSERT_EQ(Framework::UnregisterModuleTypeLibrary(self), S_OK);
   EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, version));
