@@ -3,7 +3,10 @@
 namespace CredentialProvider {
 
 CPlatform& Platform() noexcept {
-  static CPlatform platform{&Accounts::RealAccountApi()};
+  static CPlatform platform{&Accounts::RealAccountApi(),
+                            // The core's.
+                            &USB::DefaultDeviceIo(), &SystemSessionNotification(), &Path::SystemTermService(),
+                            &SystemWindowsVersion(), &SystemWindowHooks()};
   return platform;
 }
 
