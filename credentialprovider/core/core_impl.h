@@ -103,6 +103,11 @@ class CCoreImpl final : public Object::CObjectWindowsImpl<ICore>,
   // The change window's event: the enumerator's device list changed.
   void OnUsbChange() override { OnUsbChanged(); }
 
+  // On the owner thread, whoever still listens: what the removal of the last listener does
+  // (the listeners let go, the windows destroyed, the enumerator thread ended and awaited).
+  // Finalize never waits; this is for an owner that may.
+  void StopEverything() noexcept { StopAll(false, true); }
+
   // What tests and diagnostics look at, on the owner thread.
   void GetKeyLists(CUsbInfoDataList& present, CUsbInfoDataList& inserted);
   HWND SessionWindow() const noexcept { return m_window != nullptr ? m_window->Handle() : nullptr; }

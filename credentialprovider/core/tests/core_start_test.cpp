@@ -2,8 +2,10 @@
 // record, the start-up import, and a core whose start failed.
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "credentialprovider/app/credential_provider_app.h"
+#include "credentialprovider/core/core_gesture.h"
 #include "credentialprovider/core/tests/core_test_support.h"
 #include "productdata/datafolder/path_mgr.h"
 #include "productdata/signin/onetime_manager.h"
@@ -155,6 +157,27 @@ TEST_F(ApplicationObject, WatchingCoreKeepsTheDllUntilItsLastListenerGoes) {
   EXPECT_TRUE(app.CoreHoldsWindowsOrThreads());
   EXPECT_EQ(app.Core()->RemoveEventListener(&listener), 1);
   EXPECT_FALSE(app.CoreHoldsWindowsOrThreads());
+}
+
+TEST_F(ApplicationObject, UnloadOnAnotherThreadNeitherWaitsNorTouchesTheOwnersWindows) {
+  ASSERT_EQ(app.CreateCore(), 1);
+  ASSERT_EQ(app.InstallMouseHook(), 1);
+  CRecordingListener listener;
+  ASSERT_EQ(app.Core()->AddEventListener(&listener), 1);
+  auto* const impl = static_cast<CCoreImpl*>(app.Core());
+  const HWND windows[] = {impl->SessionWindow(), impl->ChangeWindow(), CredentialProvider::Gesture::PublishedWindow()};
+  for (HWND window : windows) ASSERT_NE(window, nullptr);
+
+  const ULONGLONG start = ::GetTickCount64();
+  std::thread([&] { app.ExitInstance(false); }).join();
+  EXPECT_LT(::GetTickCount64() - start, 2000u) << "the unload waited";
+  EXPECT_EQ(CCoreImpl::Instance(), nullptr);
+  EXPECT_EQ(CredentialProvider::Gesture::PublishedWindow(), nullptr) << "the hook could still post";
+  for (HWND window : windows) {
+    EXPECT_TRUE(::IsWindow(window)) << "a window of the owner thread was destroyed from another thread";
+    // What the removal of the last listener would have done earlier, on this thread.
+    ::DestroyWindow(window);
+  }
 }
 
 }  // namespace

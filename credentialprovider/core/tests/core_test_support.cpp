@@ -234,7 +234,10 @@ void CoreFixture::SetUp() {
 }
 
 void CoreFixture::TearDown() {
-  if (core) core->Finalize();
+  if (core) {
+    core->StopEverything();
+    core->Finalize();
+  }
   core.Reset();
   PumpFor(20);
   RemoveDataFiles();
@@ -242,7 +245,10 @@ void CoreFixture::TearDown() {
 }
 
 CredentialProvider::CCoreImpl& CoreFixture::NewCore() {
-  if (core) core->Finalize();
+  if (core) {
+    core->StopEverything();
+    core->Finalize();
+  }
   core.Reset();
   core.Reset(new CredentialProvider::CCoreImpl());
   core->Initialize();
