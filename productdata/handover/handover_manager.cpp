@@ -87,18 +87,18 @@ Setting::V2::CKeyData ConvertEntry(const V1::CKeyData& source, const std::map<st
 
 CManager::CManager()
     : m_ownImported(std::make_unique<ExportTime::CImportedManager>()),
-      m_fileSystem(RecordFile::SystemFileSystem()),
+      m_files(),
       m_fallback(SystemFallbackKeySource()),
       m_environment(SystemImportEnvironment()),
       m_imported(*m_ownImported) {}
 
-CManager::CManager(RecordFile::IFileSystem& fileSystem, IFallbackKeySource& fallback, IImportEnvironment& environment,
+CManager::CManager(const RecordFile::CDataFiles& files, IFallbackKeySource& fallback, IImportEnvironment& environment,
                    ExportTime::CImportedManager& imported)
-    : m_fileSystem(fileSystem), m_fallback(fallback), m_environment(environment), m_imported(imported) {}
+    : m_files(files), m_fallback(fallback), m_environment(environment), m_imported(imported) {}
 
 void CManager::ReadPackage(const std::string& path, V2::CData& record, const MachineID::CData* keySeed,
                            const MachineID::CData* thisPc) {
-  CIO file(path, keySeed, m_fileSystem, m_fallback);
+  CIO file(path, keySeed, m_files, m_fallback);
   V2::CData read;
   try {
     try {
@@ -213,14 +213,14 @@ int CManager::ImportDownloadSetting(const MachineID::CData& machine, Setting::V3
 
 void CManager::DeleteInstallSetting() {
   try {
-    m_fileSystem.Delete(CQuorvelPathMgr().GetInstallSettingFilePath());
+    m_files.Delete(CQuorvelPathMgr().GetInstallSettingFilePath());
   } catch (...) {
   }
 }
 
 void CManager::DeleteDownloadSetting() {
   try {
-    m_fileSystem.Delete(CQuorvelPathMgr().GetDownLoadSettingFilePath());
+    m_files.Delete(CQuorvelPathMgr().GetDownLoadSettingFilePath());
   } catch (...) {
   }
 }

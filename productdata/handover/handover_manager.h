@@ -11,7 +11,7 @@
 #include "productdata/handover/import_environment.h"
 #include "productdata/importtime/imported_manager.h"
 #include "productdata/machineid/machine_id.h"
-#include "productdata/recordfile/file_system.h"
+#include "productdata/recordfile/data_files.h"
 #include "productdata/settings/settings_data.h"
 
 namespace Quorvel::InstallSetting {
@@ -26,9 +26,9 @@ class CEnvironmentPathManager : public Path::CEnvironmentManager {
 class CManager {
  public:
   CManager();
-  // For tests: the file system of the hand-over files, the fallback key, this PC, and the
-  // time stamps that decide whether a download file is newer.
-  CManager(RecordFile::IFileSystem& fileSystem, IFallbackKeySource& fallback, IImportEnvironment& environment,
+  // For tests: the files of the hand-over files, the fallback key, this PC, and the time stamps
+  // that decide whether a download file is newer.
+  CManager(const RecordFile::CDataFiles& files, IFallbackKeySource& fallback, IImportEnvironment& environment,
            ExportTime::CImportedManager& imported);
   virtual ~CManager() = default;
 
@@ -51,6 +51,7 @@ class CManager {
   virtual int ImportDownloadSetting(const MachineID::CData& machine, Setting::V3::CData& settings,
                                     std::int64_t& exportTime);
 
+  // Never through a link.
   virtual void DeleteInstallSetting();
   virtual void DeleteDownloadSetting();
 
@@ -59,7 +60,7 @@ class CManager {
              std::int64_t& exportTime, bool onlyWhenNewer);
 
   std::unique_ptr<ExportTime::CImportedManager> m_ownImported;
-  RecordFile::IFileSystem& m_fileSystem;
+  RecordFile::CDataFiles m_files;
   IFallbackKeySource& m_fallback;
   IImportEnvironment& m_environment;
   ExportTime::CImportedManager& m_imported;

@@ -27,16 +27,10 @@ void V1::CSerializer::Serialize() {
   }
 }
 
-CFiles SystemFiles() {
-  return CFiles{RecordFile::SystemFileSystem(), CQuorvelPathMgr().GetCommonAppDataFolderPath(),
-                DataFolder::SystemFolderCreator()};
-}
-
-int Write(const MachineID::CData& machineRecord, const CRecord& record, const CFiles& files) {
+int Write(const MachineID::CData& machineRecord, const CRecord& record, const RecordFile::CDataFiles& files) {
   try {
-    DataFolder::CreateDataFolder(files.folderCreator);
-    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetSignInFilePath(), machineRecord, files.fileSystem,
-                                          files.guardRoot);
+    files.CreateDataFolder();
+    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetSignInFilePath(), machineRecord, files);
     Object::CObject<V1::CSerializer> serializer(new V1::CSerializer(&record));
     file.Write(*serializer, RecordFile::OnWriteFailure::kRemove);
     return 1;
@@ -45,13 +39,13 @@ int Write(const MachineID::CData& machineRecord, const CRecord& record, const CF
   }
 }
 
-int Save(const MachineID::CData& machineRecord, const CRecord& record, const CFiles& files) {
+int Save(const MachineID::CData& machineRecord, const CRecord& record, const RecordFile::CDataFiles& files) {
   return Write(machineRecord, record, files);
 }
 
-int Delete(const CFiles& files) {
+int Delete(const RecordFile::CDataFiles& files) {
   try {
-    return files.fileSystem.Delete(CQuorvelPathMgr().GetSignInFilePath()) == RecordFile::FsError::kNone ? 1 : 0;
+    return files.Delete(CQuorvelPathMgr().GetSignInFilePath()) == RecordFile::FsError::kNone ? 1 : 0;
   } catch (...) {
     return 0;
   }

@@ -12,6 +12,7 @@
 #include "productdata/datafolder/path_mgr.h"
 #include "productdata/exceptions/exceptions.h"
 #include "productdata/recordfile/encrypted_record_file.h"
+#include "productdata/recordfile/tests/fake_file_system.h"
 #include "productdata/signin/last_signin.h"
 #include "productdata/signin/onetime_manager.h"
 
@@ -190,8 +191,7 @@ TEST_F(SignInFiles, OneTimeFailedProtectionLeavesNoFile) {
     bool Protect(const std::string&) override { return false; }
   } refusing;
   ASSERT_EQ(manager.Write(Sample(1, u"old")), 1);
-  CIOManager failing(SystemFileSystem(), paths.GetCommonAppDataFolderPath(), Quorvel::DataFolder::SystemFolderCreator(),
-                     refusing);
+  CIOManager failing(Quorvel::RecordFile::CDataFiles(), refusing);
   failing.SetMachineID(machine);
   EXPECT_EQ(failing.Write(Sample(1, u"new")), 0);
   EXPECT_FALSE(Exists(paths.GetOneTimeFilePath())) << "a failed update must not leave the old sign-in behind";
@@ -211,8 +211,7 @@ TEST_F(SignInFiles, OneTimeNewFileIsProtectedBeforeItReplacesTheOld) {
     }
   } recorder;
   recorder.target = paths.GetOneTimeFilePath();
-  CIOManager recorded(SystemFileSystem(), paths.GetCommonAppDataFolderPath(), Quorvel::DataFolder::SystemFolderCreator(),
-                      recorder);
+  CIOManager recorded(Quorvel::RecordFile::CDataFiles(), recorder);
   recorded.SetMachineID(machine);
   ASSERT_EQ(recorded.Write(Sample(1, u"secret")), 1);
   ASSERT_EQ(recorder.paths.size(), 1u);
@@ -252,6 +251,67 @@ TEST_F(SignInFiles, LastSignInIsWrittenSealedAndDeleted) {
   EXPECT_NE(Quorvel::LastSignIn::Delete(), 0);
   EXPECT_FALSE(Exists(paths.GetSignInFilePath()));
   EXPECT_EQ(Quorvel::LastSignIn::Delete(), 0);
+}
+
+// Over a file system that can plant links: the sign-in records hold their folders as every data
+// file does, and are never deleted through a link.
+class SignInLinks : public ::testing::Test {
+ protected:
+  SignInLinks() {
+    fs.folders = {root, paths.GetMakerFolderPath(), paths.GetDataFolderPath()};
+    manager.SetMachineID(machine);
+  }
+  void Link(const std::string& level) {
+    fs.folders.erase(level);
+    fs.linkedFolders = {level};
+  }
+  void Unlink(const std::string& level) {
+    fs.linkedFolders.clear();
+    fs.folders.insert(level);
+  }
+
+  struct : Quorvel::SignIn::IFileProtection {
+    bool Protect(const std::string&) override { return true; }
+  } protection;
+  CQuorvelPathMgr paths;
+  const std::string root = paths.GetCommonAppDataFolderPath();
+  RecordFileTest::CFakeFileSystem fs;
+  Quorvel::MachineID::CData machine;
+  CIOManager manager{fs.Files(root), protection};
+};
+
+TEST_F(SignInLinks, OneTimeSaveHoldsTheMakerAndDataFoldersUntilTheReplace) {
+  ASSERT_EQ(manager.Write(Sample(2, u"secret")), 1);
+  EXPECT_EQ(fs.pinnedWhileReplacing,
+            (std::multiset<std::string>{paths.GetMakerFolderPath(), paths.GetDataFolderPath()}));
+  EXPECT_TRUE(fs.pinnedNow.empty());
+}
+
+TEST_F(SignInLinks, NeitherRecordIsDeletedThroughALink) {
+  struct Case {
+    const char* what;
+    std::string linked;
+  } const cases[] = {{"maker folder", paths.GetMakerFolderPath()}, {"data folder", paths.GetDataFolderPath()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs.Put(paths.GetOneTimeFilePath(), {1});
+    fs.Put(paths.GetSignInFilePath(), {1});
+    Link(c.linked);
+    EXPECT_EQ(manager.Delete(), 0);
+    EXPECT_EQ(Quorvel::LastSignIn::Delete(fs.Files(root)), 0);
+    EXPECT_TRUE(fs.Has(paths.GetOneTimeFilePath()));
+    EXPECT_TRUE(fs.Has(paths.GetSignInFilePath()));
+    // A refused save of either record deletes nothing there either.
+    EXPECT_EQ(manager.Write(Sample(1, u"x")), 0);
+    Quorvel::LastSignIn::CRecord record;
+    EXPECT_EQ(Quorvel::LastSignIn::Write(machine, record, fs.Files(root)), 0);
+    EXPECT_TRUE(fs.Has(paths.GetOneTimeFilePath()));
+    EXPECT_TRUE(fs.Has(paths.GetSignInFilePath()));
+    Unlink(c.linked);
+  }
+  EXPECT_NE(manager.Delete(), 0);
+  EXPECT_NE(Quorvel::LastSignIn::Delete(fs.Files(root)), 0);
+  EXPECT_TRUE(fs.files.empty());
 }
 
 }  // namespace
