@@ -7,7 +7,7 @@
 #include "productdata/datafolder/path_mgr.h"
 #include "productdata/exceptions/exceptions.h"
 #include "productdata/recordfile/encrypted_record_file.h"
-#include "productdata/signin/identity_fields.h"
+#include "productdata/settings/settings_fields.h"
 
 namespace Quorvel::LastSignIn {
 
@@ -19,7 +19,7 @@ void V1::CSerializer::Serialize() {
     IO::CRecordWriter out(*m_output);
     out.WriteUInt32(kVersion);
     out.WriteWideString(Text::MultiByteToWide(m_record->account));
-    SignIn::WriteIdentities(out, m_record->keys);
+    Setting::Fields::WriteIdentities(out, m_record->keys);
   } catch (const Quorvel::CException&) {
     throw;
   } catch (const std::exception&) {

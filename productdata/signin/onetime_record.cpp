@@ -4,7 +4,7 @@
 
 #include "foundation/secure/wiping_containers.h"
 #include "productdata/exceptions/exceptions.h"
-#include "productdata/signin/identity_fields.h"
+#include "productdata/settings/settings_fields.h"
 
 namespace Quorvel::SignIn::OneTimeAuth::V1 {
 
@@ -33,7 +33,7 @@ void CParser::Parse(bool expectEnd) {
     }
   }
   read.valueKind = in.ReadInt32();
-  ReadIdentities(in, read.keys);
+  Setting::Fields::ReadIdentities(in, read.keys);
   if (expectEnd) {
     in.ExpectEnd();
   }
@@ -54,7 +54,7 @@ void CSerializer::Serialize() {
     }
     out.WriteWideStringOf(password);
     out.WriteInt32(m_data->valueKind);
-    WriteIdentities(out, m_data->keys);
+    Setting::Fields::WriteIdentities(out, m_data->keys);
   } catch (const Quorvel::CException&) {
     throw;
   } catch (const std::exception&) {

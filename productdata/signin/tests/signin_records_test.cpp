@@ -138,6 +138,32 @@ TEST(OneTimeRecord, RefusedRecordsLeaveTheTargetAlone) {
   }
 }
 
+// A serial is a byte string as in the settings: written up to its first NUL, read back up to it.
+TEST(SignInRecords, SerialsFollowTheSettingsStringRule) {
+  const std::string withNul("SN1\0X", 5);
+  V1::CData data = Sample(1, u"pw");
+  data.keys.RemoveAll();
+  data.keys.AddTail(CUsbInfoData(0x1234, 0x5678, withNul));
+  EXPECT_EQ(Serialize(data), Expected(data.account, u"pw", 1));
+
+  Bytes stored = Expected(u"a", u"b", 1);
+  stored.resize(stored.size() - 7);  // the serial's count and bytes
+  stored.insert(stored.end(), {5, 0, 0, 0, 'S', 'N', '1', 0, 'X'});
+  V1::CData back;
+  Parse(stored, back);
+  ASSERT_EQ(back.keys.GetCount(), 1u);
+  EXPECT_EQ(back.keys.begin()->GetSerial(), "SN1");
+
+  Quorvel::LastSignIn::CRecord record;
+  record.keys.AddTail(CUsbInfoData(0x1234, 0x5678, withNul));
+  Bytes written;
+  Object::CObject<Quorvel::LastSignIn::V1::CSerializer> serializer(new Quorvel::LastSignIn::V1::CSerializer(&record));
+  serializer->Output().Reset(new IO::CStreamWriterSTLContainerImpl<Bytes>(&written));
+  serializer->Serialize();
+  const Bytes expected = {0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x34, 0x12, 0x78, 0x56, 3, 0, 0, 0, 'S', 'N', '1'};
+  EXPECT_EQ(written, expected);
+}
+
 class SignInFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
