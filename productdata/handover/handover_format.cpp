@@ -90,13 +90,15 @@ void ParseRecord(Object::CObject<IO::IStreamReader>& input, Data* target, std::u
   if (target == nullptr || !input) {
     ThrowMalformed();
   }
-  IO::CRecordReader in(*input, &Quorvel::ThrowMalformed);
-  ReadVersion(in, version);
   Data read;
-  readBody(in, read);
-  if (expectEnd) {
-    in.ExpectEnd();
-  }
+  MapRecordFailures([&] {
+    IO::CRecordReader in(*input);
+    ReadVersion(in, version);
+    readBody(in, read);
+    if (expectEnd) {
+      in.ExpectEnd();
+    }
+  });
   *target = read;
 }
 

@@ -100,7 +100,7 @@ void CManager::ReadPackage(const std::string& path, V2::CData& record, const Mac
                            const MachineID::CData* thisPc) {
   CIO file(path, keySeed, m_files, m_fallback);
   V2::CData read;
-  try {
+  MapRecordFailures([&] {
     try {
       Object::CObject<V2::CParser> parser(new V2::CParser(&read));
       file.Read(*parser);
@@ -116,12 +116,7 @@ void CManager::ReadPackage(const std::string& path, V2::CData& record, const Mac
       read.networkShare = Setting::V3::CNetworkShareData();
       read.exportTime.value = 0;
     }
-  } catch (const Quorvel::CException&) {
-    throw;
-  } catch (const std::exception&) {
-    // Memory and the like; the envelope's, cipher's and digest's own values pass unchanged.
-    ThrowMalformed();
-  }
+  });
   if (thisPc != nullptr && read.machineRecord != *thisPc) {
     CException::Throw(CException::kOtherMachine);
   }

@@ -1,7 +1,5 @@
 #include "productdata/importtime/imported_format.h"
 
-#include <exception>
-
 #include "foundation/io/record_reader.h"
 #include "foundation/io/record_writer.h"
 #include "productdata/exceptions/exceptions.h"
@@ -12,17 +10,19 @@ void CParser::Parse(bool expectEnd) {
   if (m_data == nullptr || !m_input) {
     ThrowMalformed();
   }
-  IO::CRecordReader in(*m_input, &Quorvel::ThrowMalformed);
-  if (in.ReadUInt32() != kVersion) {
-    ExportTime::CException::Throw(ExportTime::CException::kOtherVersion);
-  }
   CData read;
-  read.t1.value = in.ReadInt64();
-  read.t2.value = in.ReadInt64();
-  read.t3.value = in.ReadInt64();
-  if (expectEnd) {
-    in.ExpectEnd();
-  }
+  MapRecordFailures([&] {
+    IO::CRecordReader in(*m_input);
+    if (in.ReadUInt32() != kVersion) {
+      ExportTime::CException::Throw(ExportTime::CException::kOtherVersion);
+    }
+    read.t1.value = in.ReadInt64();
+    read.t2.value = in.ReadInt64();
+    read.t3.value = in.ReadInt64();
+    if (expectEnd) {
+      in.ExpectEnd();
+    }
+  });
   *m_data = read;
 }
 
@@ -30,17 +30,13 @@ void CSerializer::Serialize() {
   if (m_data == nullptr || !m_output) {
     ThrowMalformed();
   }
-  try {
+  MapRecordFailures([&] {
     IO::CRecordWriter out(*m_output);
     out.WriteUInt32(kVersion);
     out.WriteInt64(m_data->t1.value);
     out.WriteInt64(m_data->t2.value);
     out.WriteInt64(m_data->t3.value);
-  } catch (const Quorvel::CException&) {
-    throw;
-  } catch (const std::exception&) {
-    ThrowMalformed();
-  }
+  });
 }
 
 }  // namespace Quorvel::ExportTime::ImportedV1

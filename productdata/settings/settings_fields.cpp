@@ -55,8 +55,6 @@ void WriteKeyEntry(IO::CRecordWriter& out, const V2::CKeyData& entry) {
 
 }  // namespace
 
-void ThrowMalformed() { Quorvel::ThrowMalformed(); }
-
 std::string ReadString(IO::CRecordReader& in) { return UpToFirstNul(in.ReadByteString()); }
 
 void WriteString(IO::CRecordWriter& out, const std::string& text) {

@@ -11,9 +11,6 @@
 
 namespace Quorvel::Setting::Fields {
 
-// Throws the product's malformed-data error; the reader's handler.
-[[noreturn]] void ThrowMalformed();
-
 // A byte string is written up to its first NUL and read back up to its first NUL.
 std::string ReadString(IO::CRecordReader& in);
 void WriteString(IO::CRecordWriter& out, const std::string& text);

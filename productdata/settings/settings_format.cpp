@@ -1,7 +1,5 @@
 #include "productdata/settings/settings_format.h"
 
-#include <exception>
-
 #include "productdata/exceptions/exceptions.h"
 #include "productdata/settings/settings_fields.h"
 
@@ -13,14 +11,16 @@ template <class Data, class Body>
 void ParseRecord(IO::CDeserializerStreamReaderImpl& parser, Data* data, std::uint32_t version, bool expectEnd,
                  Body readBody) {
   if (data == nullptr || !parser.Input()) {
-    Fields::ThrowMalformed();
+    ThrowMalformed();
   }
-  IO::CRecordReader in(*parser.Input(), &Fields::ThrowMalformed);
-  Fields::ReadVersion(in, version);
-  readBody(in, *data);
-  if (expectEnd) {
-    in.ExpectEnd();
-  }
+  MapRecordFailures([&] {
+    IO::CRecordReader in(*parser.Input());
+    Fields::ReadVersion(in, version);
+    readBody(in, *data);
+    if (expectEnd) {
+      in.ExpectEnd();
+    }
+  });
 }
 
 template <class Data, class Missing, class Body>
@@ -29,16 +29,11 @@ void SerializeRecord(IO::CSerializerStreamWriterImpl& serializer, const Data* da
   if (data == nullptr || !serializer.Output()) {
     throw missing;
   }
-  try {
+  MapRecordFailures([&] {
     IO::CRecordWriter out(*serializer.Output());
     out.WriteUInt32(version);
     writeBody(out, *data);
-  } catch (const Quorvel::CException&) {
-    throw;
-  } catch (const std::exception&) {
-    // A writer that cannot take the bytes (or a field beyond 4 GiB) is a failed record.
-    Fields::ThrowMalformed();
-  }
+  });
 }
 
 void ReadV3Body(IO::CRecordReader& in, V3::CData& data) {

@@ -1,7 +1,5 @@
 #include "productdata/signin/last_signin.h"
 
-#include <exception>
-
 #include "foundation/io/record_writer.h"
 #include "foundation/text/codepage.h"
 #include "productdata/datafolder/path_mgr.h"
@@ -15,16 +13,12 @@ void V1::CSerializer::Serialize() {
   if (m_record == nullptr || !m_output) {
     ThrowMalformed();
   }
-  try {
+  MapRecordFailures([&] {
     IO::CRecordWriter out(*m_output);
     out.WriteUInt32(kVersion);
     out.WriteWideString(Text::MultiByteToWide(m_record->account));
     Setting::Fields::WriteIdentities(out, m_record->keys);
-  } catch (const Quorvel::CException&) {
-    throw;
-  } catch (const std::exception&) {
-    ThrowMalformed();
-  }
+  });
 }
 
 int Write(const MachineID::CData& machineRecord, const CRecord& record, const RecordFile::CDataFiles& files) {

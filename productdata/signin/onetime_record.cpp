@@ -1,7 +1,5 @@
 #include "productdata/signin/onetime_record.h"
 
-#include <exception>
-
 #include "foundation/secure/wiping_containers.h"
 #include "productdata/exceptions/exceptions.h"
 #include "productdata/settings/settings_fields.h"
@@ -19,24 +17,26 @@ void CParser::Parse(bool expectEnd) {
   if (m_data == nullptr || !m_input) {
     ThrowMalformed();
   }
-  IO::CRecordReader in(*m_input, &Quorvel::ThrowMalformed);
-  if (in.ReadUInt32() != kVersion) {
-    OneTimeAuth::CException::Throw(OneTimeAuth::CException::kOtherVersion);
-  }
   CData read;
-  read.account = in.ReadWideString();
-  {
-    Secure::STL::WString password;
-    in.ReadWideStringInto(password);
-    if (!password.empty()) {
-      read.password.Set(password);
+  MapRecordFailures([&] {
+    IO::CRecordReader in(*m_input);
+    if (in.ReadUInt32() != kVersion) {
+      OneTimeAuth::CException::Throw(OneTimeAuth::CException::kOtherVersion);
     }
-  }
-  read.valueKind = in.ReadInt32();
-  Setting::Fields::ReadIdentities(in, read.keys);
-  if (expectEnd) {
-    in.ExpectEnd();
-  }
+    read.account = in.ReadWideString();
+    {
+      Secure::STL::WString password;
+      in.ReadWideStringInto(password);
+      if (!password.empty()) {
+        read.password.Set(password);
+      }
+    }
+    read.valueKind = in.ReadInt32();
+    Setting::Fields::ReadIdentities(in, read.keys);
+    if (expectEnd) {
+      in.ExpectEnd();
+    }
+  });
   *m_data = read;
 }
 
@@ -44,7 +44,7 @@ void CSerializer::Serialize() {
   if (m_data == nullptr || !m_output) {
     ThrowMalformed();
   }
-  try {
+  MapRecordFailures([&] {
     IO::CRecordWriter out(*m_output);
     out.WriteUInt32(kVersion);
     out.WriteWideString(m_data->account);
@@ -55,11 +55,7 @@ void CSerializer::Serialize() {
     out.WriteWideStringOf(password);
     out.WriteInt32(m_data->valueKind);
     Setting::Fields::WriteIdentities(out, m_data->keys);
-  } catch (const Quorvel::CException&) {
-    throw;
-  } catch (const std::exception&) {
-    ThrowMalformed();
-  }
+  });
 }
 
 }  // namespace Quorvel::SignIn::OneTimeAuth::V1
