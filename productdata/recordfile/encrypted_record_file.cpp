@@ -4,7 +4,7 @@
 
 #include "foundation/io/container_writer.h"
 #include "productdata/machineid/data_file_key.h"
-#include "productdata/recordfile/sealed_payload.h"
+#include "foundation/envelope/seal.h"
 
 namespace Quorvel::RecordFile {
 
@@ -14,7 +14,7 @@ CEncryptedRecordFile::CEncryptedRecordFile(std::string path, const MachineID::CD
 
 void CEncryptedRecordFile::Read(IO::CDeserializerStreamReaderImpl& parser) {
   const Secure::STL::ByteVector sealed = m_files.ReadWhole(m_path);
-  const Secure::STL::ByteVector payload = OpenSealed(sealed.data(), sealed.size(), MachineID::DataFileKey(m_machineRecord));
+  const Secure::STL::ByteVector payload = IO::EncryptHash::Open(MachineID::DataFileKey(m_machineRecord), sealed.data(), sealed.size());
   IO::ParseWholeBuffer(parser, payload.data(), payload.size());
 }
 
@@ -29,7 +29,7 @@ void CEncryptedRecordFile::Write(IO::CSerializerStreamWriterImpl& serializer, On
       throw;
     }
     serializer.Output().Reset();
-    m_files.WriteReplacing(m_path, SealPayload(payload, MachineID::DataFileKey(m_machineRecord)));
+    m_files.WriteReplacing(m_path, IO::EncryptHash::Seal(MachineID::DataFileKey(m_machineRecord), payload));
   } catch (...) {
     if (onFailure == OnWriteFailure::kRemove) {
       try {

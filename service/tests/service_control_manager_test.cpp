@@ -16,7 +16,7 @@
 #include "productdata/importtime/imported_manager.h"
 #include "productdata/machineid/key_setting.h"
 #include "productdata/machineid/machine_id_io.h"
-#include "productdata/recordfile/sealed_payload.h"
+#include "foundation/envelope/seal.h"
 #include "productdata/settings/settings_manager.h"
 
 namespace {
@@ -113,7 +113,7 @@ bool PlantMachineRecord() {
   }
   return SetValue64(Quorvel::MachineID::kSecurityKeyPath, Quorvel::MachineID::kMachineRecordKeyValue, key) &&
          SetValue64(Quorvel::MachineID::kRecordKeyPath, Quorvel::MachineID::kRecordValue,
-                    Quorvel::RecordFile::SealPayload(payload, key));
+                    IO::EncryptHash::Seal(key, payload));
 }
 
 void RemoveMachineRecord() {

@@ -12,7 +12,7 @@
 #include "productdata/datafolder/folder_chain.h"
 #include "productdata/datafolder/path_mgr.h"
 #include "productdata/handover/tests/handover_test_support.h"
-#include "productdata/recordfile/sealed_payload.h"
+#include "foundation/envelope/seal.h"
 #include "productdata/startup/startup_import.h"
 
 #ifndef _WIN32
@@ -78,7 +78,7 @@ class CPlantedRecordStore : public MachineID::IMachineRecordStore {
       payload.push_back(static_cast<unsigned char>(word));
       payload.push_back(static_cast<unsigned char>(word >> 8));
     }
-    m_sealed = RecordFile::SealPayload(payload, m_key);
+    m_sealed = IO::EncryptHash::Seal(m_key, payload);
   }
   void ReadSealedRecord(Secure::STL::ByteVector& out) override {
     if (!present) throw 2L;
