@@ -18,7 +18,6 @@ class CManager {
 
   // Keys the file; set after reading the machine record.
   void SetMachineRecord(const MachineID::CData& record) { m_machineRecord = record; }
-  const MachineID::CData& GetMachineRecord() const { return m_machineRecord; }
 
   void SetDefaults(V3::CData& record) const;
   void SetDefaultV2Part(V2::CData& record) const;
