@@ -9,13 +9,21 @@ namespace IO::EncryptHash {
 
 namespace {
 
-// The cipher and digest of one envelope, keyed for it; false for a key of another size.
+// The cipher and digest of one envelope, keyed for it, and the set-up of the envelope object.
 struct CSealTools {
+  // False for a key of another size.
   bool Prepare(const Secure::STL::ByteVector& key) {
     if (key.size() != kSealKeySize) return false;
     CreateEnDecrypt(ENDECRYPT_ALGORITHM_AES, ENDECRYPT_CHAIN_MODE_CBC, cipher);
     cipher.Initialize(key.data(), static_cast<std::int32_t>(kSealKeySize), 16);
     return true;
+  }
+  template <class Envelope>
+  void Configure(Envelope& envelope, std::string_view header) {
+    envelope.m_header.assign(header.data(), header.size());
+    envelope.m_fillerCount = kSealFillerCount;
+    envelope.m_hash = &hash;
+    envelope.m_cipher = &cipher;
   }
   static constexpr int kMd5 = Hash::HASH_TYPE_MD5;
   Hash::CHash hash{&kMd5};
@@ -34,10 +42,7 @@ Secure::STL::ByteVector Seal(const Secure::STL::ByteVector& key, const std::uint
   const Secure::STL::ByteVector plain(payload, payload + size);
   Secure::STL::ByteVector sealed;
   Object::CObject<Sealer> sealer(new Sealer());
-  sealer->m_header.assign(header.data(), header.size());
-  sealer->m_fillerCount = kSealFillerCount;
-  sealer->m_hash = &tools.hash;
-  sealer->m_cipher = &tools.cipher;
+  tools.Configure(*sealer, header);
   sealer->m_payload = &plain;
   sealer->Output().Reset(new CStreamWriterSTLContainerImpl<Secure::STL::ByteVector>(&sealed));
   sealer->Serialize();
@@ -53,10 +58,7 @@ Secure::STL::ByteVector Open(const Secure::STL::ByteVector& key, const std::uint
   }
   Secure::STL::ByteVector buffer(sealed, sealed + size);
   Object::CObject<Opener> opener(new Opener());
-  opener->m_header.assign(header.data(), header.size());
-  opener->m_fillerCount = kSealFillerCount;
-  opener->m_hash = &tools.hash;
-  opener->m_cipher = &tools.cipher;
+  tools.Configure(*opener, header);
   CStreamReaderMemoryImpl reader(buffer.data(), buffer.size());
   opener->UnsealInPlace(reader, buffer);
   return Secure::STL::ByteVector(reader.Current(), reader.Current() + reader.Remaining());

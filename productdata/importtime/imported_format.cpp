@@ -1,37 +1,28 @@
 #include "productdata/importtime/imported_format.h"
 
-#include "foundation/io/record_reader.h"
-#include "foundation/io/record_writer.h"
-#include "productdata/exceptions/exceptions.h"
+#include "productdata/exceptions/record_steps.h"
 
 namespace Quorvel::ExportTime::ImportedV1 {
 
 void CParser::Parse(bool expectEnd) {
-  if (m_data == nullptr || !m_input) {
+  if (m_data == nullptr) {
     ThrowMalformed();
   }
   CData read;
-  MapRecordFailures([&] {
-    IO::CRecordReader in(*m_input);
-    if (in.ReadUInt32() != kVersion) {
-      ExportTime::CException::Throw(ExportTime::CException::kOtherVersion);
-    }
+  ParseRecord(m_input, expectEnd, [&](IO::CRecordReader& in) {
+    ReadVersion<ExportTime::CException>(in, kVersion);
     read.t1.value = in.ReadInt64();
     read.t2.value = in.ReadInt64();
     read.t3.value = in.ReadInt64();
-    if (expectEnd) {
-      in.ExpectEnd();
-    }
   });
   *m_data = read;
 }
 
 void CSerializer::Serialize() {
-  if (m_data == nullptr || !m_output) {
+  if (m_data == nullptr) {
     ThrowMalformed();
   }
-  MapRecordFailures([&] {
-    IO::CRecordWriter out(*m_output);
+  SerializeRecord(m_output, [&](IO::CRecordWriter& out) {
     out.WriteUInt32(kVersion);
     out.WriteInt64(m_data->t1.value);
     out.WriteInt64(m_data->t2.value);

@@ -91,12 +91,6 @@ void WriteIdentities(IO::CRecordWriter& out, const CUsbInfoDataList& keys) {
   }
 }
 
-void ReadVersion(IO::CRecordReader& in, std::uint32_t expected) {
-  if (in.ReadUInt32() != expected) {
-    throw Quorvel::Setting::CException(Quorvel::Setting::CException::kOtherVersion);
-  }
-}
-
 void ReadV2Body(IO::CRecordReader& in, V2::CData& data) {
   for (std::int32_t& value : data.whole.values) value = in.ReadInt32();
   data.password.enabled = in.ReadInt32();

@@ -24,9 +24,6 @@ void WriteMultiByteAsWide(IO::CRecordWriter& out, const std::string& text);
 void ReadIdentities(IO::CRecordReader& in, CUsbInfoDataList& keys);
 void WriteIdentities(IO::CRecordWriter& out, const CUsbInfoDataList& keys);
 
-// Reads the version word and throws Setting::CException 0x10000 unless it is `expected`.
-void ReadVersion(IO::CRecordReader& in, std::uint32_t expected);
-
 // Fields 2 to 28: everything of version 2 after its version word.
 void ReadV2Body(IO::CRecordReader& in, V2::CData& data);
 void WriteV2Body(IO::CRecordWriter& out, const V2::CData& data);

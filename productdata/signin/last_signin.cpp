@@ -3,21 +3,20 @@
 #include "foundation/io/record_writer.h"
 #include "foundation/text/codepage.h"
 #include "productdata/datafolder/path_mgr.h"
-#include "productdata/exceptions/exceptions.h"
+#include "productdata/exceptions/record_steps.h"
 #include "productdata/recordfile/encrypted_record_file.h"
 #include "productdata/settings/settings_fields.h"
 
 namespace Quorvel::LastSignIn {
 
 void V1::CSerializer::Serialize() {
-  if (m_record == nullptr || !m_output) {
+  if (m_data == nullptr) {
     ThrowMalformed();
   }
-  MapRecordFailures([&] {
-    IO::CRecordWriter out(*m_output);
+  SerializeRecord(m_output, [&](IO::CRecordWriter& out) {
     out.WriteUInt32(kVersion);
-    out.WriteWideString(Text::MultiByteToWide(m_record->account));
-    Setting::Fields::WriteIdentities(out, m_record->keys);
+    out.WriteWideString(Text::MultiByteToWide(m_data->account));
+    Setting::Fields::WriteIdentities(out, m_data->keys);
   });
 }
 

@@ -21,13 +21,10 @@ struct CRecord {
 
 namespace V1 {
 
-class CSerializer : public Object::CObjectWindowsImpl<IO::CSerializerStreamWriterImpl> {
+class CSerializer : public IO::CRecordSerializerT<CRecord> {
  public:
-  explicit CSerializer(const CRecord* record) : m_record(record) {}
+  using CRecordSerializerT::CRecordSerializerT;
   void Serialize() override;
-
- private:
-  const CRecord* m_record;
 };
 
 }  // namespace V1

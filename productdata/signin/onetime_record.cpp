@@ -1,7 +1,7 @@
 #include "productdata/signin/onetime_record.h"
 
 #include "foundation/secure/wiping_containers.h"
-#include "productdata/exceptions/exceptions.h"
+#include "productdata/exceptions/record_steps.h"
 #include "productdata/settings/settings_fields.h"
 
 namespace Quorvel::SignIn::OneTimeAuth::V1 {
@@ -14,15 +14,12 @@ void CData::Clear() {
 }
 
 void CParser::Parse(bool expectEnd) {
-  if (m_data == nullptr || !m_input) {
+  if (m_data == nullptr) {
     ThrowMalformed();
   }
   CData read;
-  MapRecordFailures([&] {
-    IO::CRecordReader in(*m_input);
-    if (in.ReadUInt32() != kVersion) {
-      OneTimeAuth::CException::Throw(OneTimeAuth::CException::kOtherVersion);
-    }
+  ParseRecord(m_input, expectEnd, [&](IO::CRecordReader& in) {
+    ReadVersion<OneTimeAuth::CException>(in, kVersion);
     read.account = in.ReadWideString();
     {
       Secure::STL::WString password;
@@ -33,19 +30,15 @@ void CParser::Parse(bool expectEnd) {
     }
     read.valueKind = in.ReadInt32();
     Setting::Fields::ReadIdentities(in, read.keys);
-    if (expectEnd) {
-      in.ExpectEnd();
-    }
   });
   *m_data = read;
 }
 
 void CSerializer::Serialize() {
-  if (m_data == nullptr || !m_output) {
+  if (m_data == nullptr) {
     ThrowMalformed();
   }
-  MapRecordFailures([&] {
-    IO::CRecordWriter out(*m_output);
+  SerializeRecord(m_output, [&](IO::CRecordWriter& out) {
     out.WriteUInt32(kVersion);
     out.WriteWideString(m_data->account);
     Secure::STL::WString password;

@@ -223,19 +223,14 @@ TEST(HandOverLinks, FilesBehindALinkAreNeitherReadNorDeleted) {
   Quorvel::ExportTime::CImportedManager imported;
   CManager manager{fs.Files(root), fallback, environment, imported};
   const Quorvel::MachineID::CData local = LocalMachine();
-  struct Case {
-    const char* what;
-    std::string linked;
-  } const cases[] = {{"maker folder", paths.GetMakerFolderPath()}, {"data folder", paths.GetDataFolderPath()}};
-  for (const Case& c : cases) {
+  for (const RecordFileTest::CLinkCase& c : RecordFileTest::LinkCases(paths.GetMakerFolderPath(), paths.GetDataFolderPath())) {
     SCOPED_TRACE(c.what);
     fs.folders = {root, paths.GetMakerFolderPath(), paths.GetDataFolderPath()};
     fs.Put(install, LoadGolden("v2_standard.dat"));
     fs.Put(download, LoadGolden("download_101.dat"));
     V2::CData record;
     EXPECT_NO_THROW(manager.ReadPackage(install, record, &local, &local));
-    fs.folders.erase(c.linked);
-    fs.linkedFolders = {c.linked};
+    fs.Link(c.linked);
     try {
       manager.ReadPackage(install, record, &local, &local);
       ADD_FAILURE() << "read through the link";

@@ -34,32 +34,21 @@ class DataFiles : public ::testing::Test {
  protected:
   DataFiles() { fs.folders = {kRoot, kMaker, kFolder}; }
 
-  // Replaces `level` of the chain by a link, as a user who may change the folder could.
-  void Link(const std::string& level) {
-    fs.folders.erase(level);
-    fs.linkedFolders = {level};
-  }
-
   CFakeFileSystem fs;
   CDataFiles files = fs.Files(kRoot);
   Quorvel::MachineID::CData key;
 };
 
-struct LinkCase {
-  const char* what;
-  std::string linked;
-};
-const LinkCase kLinkCases[] = {{"maker folder", kMaker}, {"data folder", kFolder}};
+const std::vector<RecordFileTest::CLinkCase> kLinkCases = RecordFileTest::LinkCases(kMaker, kFolder);
 
 TEST_F(DataFiles, DeleteNeverGoesThroughALinkBelowTheRoot) {
-  for (const LinkCase& c : kLinkCases) {
+  for (const RecordFileTest::CLinkCase& c : kLinkCases) {
     SCOPED_TRACE(c.what);
     fs.Put(kPath, {1, 2, 3});
-    Link(c.linked);
+    fs.Link(c.linked);
     EXPECT_EQ(files.Delete(kPath), FsError::kLink);
     EXPECT_TRUE(fs.Has(kPath)) << "deleted through the link";
-    fs.linkedFolders.clear();
-    fs.folders.insert(c.linked);
+    fs.Unlink(c.linked);
   }
   EXPECT_EQ(files.Delete(kPath), FsError::kNone);
   EXPECT_FALSE(fs.Has(kPath));
@@ -67,10 +56,10 @@ TEST_F(DataFiles, DeleteNeverGoesThroughALinkBelowTheRoot) {
 }
 
 TEST_F(DataFiles, ARefusedWriteDeletesNothingThroughTheLink) {
-  for (const LinkCase& c : kLinkCases) {
+  for (const RecordFileTest::CLinkCase& c : kLinkCases) {
     SCOPED_TRACE(c.what);
     fs.Put(kPath, {1, 2, 3});
-    Link(c.linked);
+    fs.Link(c.linked);
     CEncryptedRecordFile file(kPath, key, files);
     for (bool failingSerializer : {false, true}) {
       Object::CObject<CFailingSerializer> failing(new CFailingSerializer());
@@ -80,24 +69,22 @@ TEST_F(DataFiles, ARefusedWriteDeletesNothingThroughTheLink) {
       EXPECT_ANY_THROW(file.Write(serializer, OnWriteFailure::kRemove));
       EXPECT_TRUE(fs.Has(kPath)) << "the target behind the link was deleted";
     }
-    fs.linkedFolders.clear();
-    fs.folders.insert(c.linked);
+    fs.Unlink(c.linked);
   }
 }
 
 TEST_F(DataFiles, ReadingRefusesALinkAnywhereBelowTheRoot) {
   fs.Put(kPath, {1, 2, 3});
-  for (const LinkCase& c : kLinkCases) {
+  for (const RecordFileTest::CLinkCase& c : kLinkCases) {
     SCOPED_TRACE(c.what);
-    Link(c.linked);
+    fs.Link(c.linked);
     try {
       files.ReadWhole(kPath);
       ADD_FAILURE() << "read through the link";
     } catch (const CFileException& e) {
       EXPECT_EQ(e.GetKind(), CFileException::kLinkRefused);
     }
-    fs.linkedFolders.clear();
-    fs.folders.insert(c.linked);
+    fs.Unlink(c.linked);
   }
   EXPECT_EQ(files.ReadWhole(kPath), (Secure::STL::ByteVector{1, 2, 3}));
 }
@@ -108,11 +95,7 @@ TEST_F(DataFiles, TheDataFolderIsNeverCreatedInsideALink) {
   const CQuorvelPathMgr paths;
   const std::string root = paths.GetCommonAppDataFolderPath();
   const CDataFiles system = fs.Files(root);
-  struct Case {
-    const char* what;
-    std::string linked;
-  } const cases[] = {{"maker folder", paths.GetMakerFolderPath()}, {"data folder", paths.GetDataFolderPath()}};
-  for (const Case& c : cases) {
+  for (const RecordFileTest::CLinkCase& c : RecordFileTest::LinkCases(paths.GetMakerFolderPath(), paths.GetDataFolderPath())) {
     SCOPED_TRACE(c.what);
     fs.folders = {root};
     fs.linkedFolders = {c.linked};
@@ -183,14 +166,13 @@ TEST_F(DataFiles, ANewFileThatASaveStillHoldsStays) {
 
 TEST_F(DataFiles, LeftoversAreNeverRemovedThroughALink) {
   const std::string leftover = kPath + "." + kHex + ".tmp";
-  for (const LinkCase& c : kLinkCases) {
+  for (const RecordFileTest::CLinkCase& c : kLinkCases) {
     SCOPED_TRACE(c.what);
     fs.Put(leftover, {9});
-    Link(c.linked);
+    fs.Link(c.linked);
     EXPECT_EQ(files.RemoveLeftovers(kPath), 0);
     EXPECT_TRUE(fs.Has(leftover));
-    fs.linkedFolders.clear();
-    fs.folders.insert(c.linked);
+    fs.Unlink(c.linked);
   }
 }
 

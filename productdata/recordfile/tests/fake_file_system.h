@@ -41,6 +41,16 @@ class CFakeFileSystem : public IFileSystem, public Quorvel::DataFolder::IFolderC
   // Links that a new file has, as if someone had linked to it at once.
   std::uint32_t newFileLinks = 1;
 
+  // Turns a folder into a link, as a user who may change its parent could; and back.
+  void Link(const std::string& folder) {
+    folders.erase(folder);
+    linkedFolders = {folder};
+  }
+  void Unlink(const std::string& folder) {
+    linkedFolders.erase(folder);
+    folders.insert(folder);
+  }
+
   // The data files below `guardRoot` as this fake holds them.
   CDataFiles Files(const std::string& guardRoot) { return CDataFiles(*this, guardRoot, *this); }
 
@@ -204,5 +214,14 @@ class CFakeFileSystem : public IFileSystem, public Quorvel::DataFolder::IFolderC
     }
   }
 };
+
+// The levels below the root that a user may turn into links, as a table of cases.
+struct CLinkCase {
+  const char* what;
+  std::string linked;
+};
+inline std::vector<CLinkCase> LinkCases(const std::string& makerFolder, const std::string& dataFolder) {
+  return {{"maker folder", makerFolder}, {"data folder", dataFolder}};
+}
 
 }  // namespace RecordFileTest

@@ -36,18 +36,7 @@ class Win32RecordFile : public ::testing::Test {
     ::RemoveDirectoryA(root.c_str());
   }
 
-  std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found{};
-    HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-      const std::string name = found.cFileName;
-      if (name != "." && name != "..") names.push_back(name);
-    } while (::FindNextFileA(search, &found));
-    ::FindClose(search);
-    return names;
-  }
+  std::vector<std::string> Names() { return SystemFileSystem().ListNames(folder); }
 
   void Write(const CData& content) {
     CEncryptedRecordFile file(path, key, CDataFiles(SystemFileSystem(), root, Quorvel::DataFolder::SystemFolderCreator()));

@@ -287,15 +287,6 @@ class SignInLinks : public ::testing::Test {
     fs.folders = {root, paths.GetMakerFolderPath(), paths.GetDataFolderPath()};
     manager.SetMachineID(machine);
   }
-  void Link(const std::string& level) {
-    fs.folders.erase(level);
-    fs.linkedFolders = {level};
-  }
-  void Unlink(const std::string& level) {
-    fs.linkedFolders.clear();
-    fs.folders.insert(level);
-  }
-
   struct : Quorvel::SignIn::IFileProtection {
     bool Protect(const std::string&) override { return true; }
   } protection;
@@ -314,15 +305,11 @@ TEST_F(SignInLinks, OneTimeSaveHoldsTheMakerAndDataFoldersUntilTheReplace) {
 }
 
 TEST_F(SignInLinks, NeitherRecordIsDeletedThroughALink) {
-  struct Case {
-    const char* what;
-    std::string linked;
-  } const cases[] = {{"maker folder", paths.GetMakerFolderPath()}, {"data folder", paths.GetDataFolderPath()}};
-  for (const Case& c : cases) {
+  for (const RecordFileTest::CLinkCase& c : RecordFileTest::LinkCases(paths.GetMakerFolderPath(), paths.GetDataFolderPath())) {
     SCOPED_TRACE(c.what);
     fs.Put(paths.GetOneTimeFilePath(), {1});
     fs.Put(paths.GetSignInFilePath(), {1});
-    Link(c.linked);
+    fs.Link(c.linked);
     EXPECT_EQ(manager.Delete(), 0);
     EXPECT_EQ(Quorvel::LastSignIn::Delete(fs.Files(root)), 0);
     EXPECT_TRUE(fs.Has(paths.GetOneTimeFilePath()));
@@ -333,7 +320,7 @@ TEST_F(SignInLinks, NeitherRecordIsDeletedThroughALink) {
     EXPECT_EQ(Quorvel::LastSignIn::Write(machine, record, fs.Files(root)), 0);
     EXPECT_TRUE(fs.Has(paths.GetOneTimeFilePath()));
     EXPECT_TRUE(fs.Has(paths.GetSignInFilePath()));
-    Unlink(c.linked);
+    fs.Unlink(c.linked);
   }
   EXPECT_NE(manager.Delete(), 0);
   EXPECT_NE(Quorvel::LastSignIn::Delete(fs.Files(root)), 0);
