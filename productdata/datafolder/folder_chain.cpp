@@ -21,7 +21,7 @@ int CreateFolderChain(const std::string& requested, IFolderCreator& creator, con
   int result = 1;
   for (std::size_t i = 0; i < path.size(); ++i) {
     const auto byte = static_cast<unsigned char>(path[i]);
-    if (IsCp932LeadByte(byte)) {
+    if (Text::IsCp932LeadByte(byte)) {
       ++i;
       continue;
     }
