@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "foundation/envelope/envelope.h"
 #include "productdata/datafolder/path_mgr.h"
 #include "productdata/exceptions/exceptions.h"
 #include "productdata/handover/handover_format.h"
@@ -174,11 +173,11 @@ void CManager::ConvertToSetting(const V2::CData& source, Setting::V3::CData& set
   settings = converted;
 }
 
-int CManager::Import(const std::string& path, const MachineID::CData& machine, Setting::V3::CData& settings,
-                     std::int64_t& exportTime, bool onlyWhenNewer) {
+int CManager::Import(std::string (CQuorvelPathMgr::*file)() const, const MachineID::CData& machine,
+                     Setting::V3::CData& settings, std::int64_t& exportTime, bool onlyWhenNewer) {
   try {
     V2::CData record;
-    ReadPackage(path, record, &machine, &machine);
+    ReadPackage((CQuorvelPathMgr().*file)(), record, &machine, &machine);
     if (onlyWhenNewer) {
       ExportTime::ImportedV1::CData imported;
       m_imported.SetMachineID(machine);
@@ -198,12 +197,12 @@ int CManager::Import(const std::string& path, const MachineID::CData& machine, S
 }
 
 int CManager::ImportInstallSetting(const MachineID::CData& machine, Setting::V3::CData& settings, std::int64_t& exportTime) {
-  return Import(CQuorvelPathMgr().GetInstallSettingFilePath(), machine, settings, exportTime, false);
+  return Import(&CQuorvelPathMgr::GetInstallSettingFilePath, machine, settings, exportTime, false);
 }
 
 int CManager::ImportDownloadSetting(const MachineID::CData& machine, Setting::V3::CData& settings,
                                     std::int64_t& exportTime) {
-  return Import(CQuorvelPathMgr().GetDownLoadSettingFilePath(), machine, settings, exportTime, true);
+  return Import(&CQuorvelPathMgr::GetDownLoadSettingFilePath, machine, settings, exportTime, true);
 }
 
 void CManager::DeleteInstallSetting() {

@@ -11,6 +11,7 @@
 #include "productdata/handover/import_environment.h"
 #include "productdata/importtime/imported_manager.h"
 #include "productdata/machineid/machine_id.h"
+#include "productdata/datafolder/path_mgr.h"
 #include "productdata/recordfile/data_files.h"
 #include "productdata/settings/settings_data.h"
 
@@ -56,8 +57,9 @@ class CManager {
   virtual void DeleteDownloadSetting();
 
  private:
-  int Import(const std::string& path, const MachineID::CData& machine, Setting::V3::CData& settings,
-             std::int64_t& exportTime, bool onlyWhenNewer);
+  // `file`: the path manager's operation that names the file.
+  int Import(std::string (CQuorvelPathMgr::*file)() const, const MachineID::CData& machine,
+             Setting::V3::CData& settings, std::int64_t& exportTime, bool onlyWhenNewer);
 
   std::unique_ptr<ExportTime::CImportedManager> m_ownImported;
   RecordFile::CDataFiles m_files;
