@@ -6,20 +6,13 @@
 
 #include "foundation/envelope/filler.h"
 #include "foundation/envelope/seal.h"
-
-#include "envelope_vectors.inc"
+#include "foundation/envelope/tests/sealed_cases.h"
 
 namespace {
 
+using EnvelopeTest::SealedCase;
+using EnvelopeTest::kSealed;
 using Bytes = Secure::STL::ByteVector;
-
-struct SealedCase {
-  const char* name;
-  std::string header;
-  std::string payload;
-  std::string envelope;
-};
-const SealedCase kSealed[] = {SEALED_CASES};
 
 Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 std::string ToText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
