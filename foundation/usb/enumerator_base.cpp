@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "foundation/usb/config_manager.h"
 #include "foundation/text/cp932.h"
+#include "foundation/usb/config_manager.h"
 
 namespace USB {
 namespace {

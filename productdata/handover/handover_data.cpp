@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "productdata/exceptions/exceptions.h"
 #include "foundation/text/cp932.h"
+#include "productdata/exceptions/exceptions.h"
 
 namespace Quorvel::InstallSetting::V1 {
 

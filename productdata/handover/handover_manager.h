@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "productdata/datafolder/path_mgr.h"
 #include "productdata/handover/handover_data.h"
 #include "productdata/handover/handover_key.h"
 #include "productdata/handover/import_environment.h"
 #include "productdata/importtime/imported_manager.h"
 #include "productdata/machineid/machine_id.h"
-#include "productdata/datafolder/path_mgr.h"
 #include "productdata/recordfile/data_files.h"
 #include "productdata/settings/settings_data.h"
 

@@ -1,7 +1,7 @@
 #include "productdata/machineid/machine_id_io.h"
 
-#include "productdata/machineid/key_setting.h"
 #include "foundation/envelope/seal.h"
+#include "productdata/machineid/key_setting.h"
 
 namespace Quorvel::MachineID {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "foundation/envelope/seal.h"
 #include "foundation/io/container_writer.h"
 #include "productdata/machineid/data_file_key.h"
-#include "foundation/envelope/seal.h"
 
 namespace Quorvel::RecordFile {
 

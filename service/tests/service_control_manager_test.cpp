@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/envelope/seal.h"
 #include "foundation/io/container_writer.h"
 #include "foundation/secure/random.h"
 #include "productdata/datafolder/path_mgr.h"
 #include "productdata/importtime/imported_manager.h"
 #include "productdata/machineid/key_setting.h"
 #include "productdata/machineid/machine_id_io.h"
-#include "foundation/envelope/seal.h"
 #include "productdata/settings/settings_manager.h"
 
 namespace {

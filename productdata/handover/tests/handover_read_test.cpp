@@ -6,10 +6,10 @@
 #include <string>
 
 #include "foundation/envelope/envelope.h"
+#include "productdata/datafolder/path_mgr.h"
 #include "productdata/exceptions/exceptions.h"
 #include "productdata/handover/handover_io.h"
 #include "productdata/handover/handover_manager.h"
-#include "productdata/datafolder/path_mgr.h"
 #include "productdata/handover/tests/handover_test_support.h"
 #include "productdata/recordfile/tests/fake_file_system.h"
 

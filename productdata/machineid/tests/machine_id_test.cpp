@@ -4,12 +4,12 @@
 
 #include <functional>
 
+#include "foundation/envelope/seal.h"
 #include "foundation/io/container_writer.h"
 #include "foundation/io/memory_reader.h"
 #include "foundation/secure/random.h"
 #include "productdata/machineid/data_file_key.h"
 #include "productdata/machineid/machine_id_io.h"
-#include "foundation/envelope/seal.h"
 
 namespace {
 

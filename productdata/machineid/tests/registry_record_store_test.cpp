@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "foundation/envelope/seal.h"
 #include "foundation/io/container_writer.h"
 #include "foundation/secure/random.h"
 #include "productdata/machineid/machine_id_io.h"
 #include "productdata/machineid/registry_record_store.h"
-#include "foundation/envelope/seal.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/envelope/seal.h"
 #include "productdata/datafolder/folder_chain.h"
 #include "productdata/datafolder/path_mgr.h"
 #include "productdata/handover/tests/handover_test_support.h"
-#include "foundation/envelope/seal.h"
 #include "productdata/startup/startup_import.h"
 
 #ifndef _WIN32
