@@ -18,13 +18,9 @@ CServer::CServer(std::string name, std::uint32_t bufferSize)
 CServer::CServer(std::u16string name, std::uint32_t bufferSize)
     : CPipe(std::move(name), bufferSize), m_stopEvent(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 
-CServer::~CServer() {
-  if (m_stopEvent != nullptr) CloseHandle(m_stopEvent);
-}
-
 bool CServer::Wait(HANDLE event) {
-  const HANDLE handles[2] = {event, m_stopEvent};
-  const DWORD result = WaitForMultipleObjects(m_stopEvent != nullptr ? 2 : 1, handles, FALSE, INFINITE);
+  const HANDLE handles[2] = {event, m_stopEvent.Get()};
+  const DWORD result = WaitForMultipleObjects(m_stopEvent ? 2 : 1, handles, FALSE, INFINITE);
   if (result == WAIT_OBJECT_0) return true;
   CancelAndDrain(event);
   if (result == WAIT_OBJECT_0 + 1) Close();
@@ -33,7 +29,7 @@ bool CServer::Wait(HANDLE event) {
 
 void CServer::Stop() {
   m_stop.store(1);
-  if (m_stopEvent != nullptr) SetEvent(m_stopEvent);
+  if (m_stopEvent) SetEvent(m_stopEvent.Get());
 }
 
 HANDLE CServer::CreatePipeInstance(const CreateParameters& p) {

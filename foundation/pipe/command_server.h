@@ -16,7 +16,7 @@ class CServer : public CPipe {
   CServer(std::string name, std::uint32_t bufferSize);
   CServer(std::u16string name, std::uint32_t bufferSize);
   // Closes the stop event, then the pipe.
-  ~CServer() override;
+  ~CServer() override = default;
 
   // Waits for the operation or for `Stop`. A stop cancels the operation, closes the pipe and
   // answers false.
@@ -57,7 +57,7 @@ class CServer : public CPipe {
   // Ends the current client's connection and keeps the instance for the next one.
   bool ReuseInstance();
 
-  HANDLE m_stopEvent;
+  Framework::CHandle m_stopEvent;
   std::atomic<std::int32_t> m_stop{0};
 };
 
