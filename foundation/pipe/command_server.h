@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/pipe/pipe.h"
+#include "framework/security_attributes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -10,6 +11,11 @@
 #include <vector>
 
 namespace Pipe::Command {
+
+// The access list of the command server's pipe: CREATOR OWNER (inherit only), SYSTEM and
+// Administrators with full access, INTERACTIVE with everything but changing permissions and
+// owner.
+std::vector<Framework::CAccessEntry> ServerAccess();
 
 class CServer : public CPipe {
  public:
