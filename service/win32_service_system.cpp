@@ -18,7 +18,7 @@ bool CWin32ServiceSystem::SetStatus(const ServiceStatus& status) {
   s.dwServiceSpecificExitCode = status.serviceSpecificExitCode;
   s.dwCheckPoint = status.checkPoint;
   s.dwWaitHint = status.waitHint;
-  return statusHandle_ != nullptr && ::SetServiceStatus(statusHandle_, &s) != FALSE;
+  return m_statusHandle != nullptr && ::SetServiceStatus(m_statusHandle, &s) != FALSE;
 }
 
 bool CWin32ServiceSystem::QueryUserToken(std::uint32_t session, SystemHandle* token) {
@@ -53,6 +53,10 @@ std::uint32_t CWin32ServiceSystem::CreateProcessAsUser(SystemHandle token, const
                                                        SystemHandle* process, SystemHandle* thread) {
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
+  // A service's own window station is one that no user sees; the programs exist to be seen (the
+  // lock screen, the agent's dialog), so they go to the user's interactive desktop.
+  char desktop[] = "winsta0\\default";
+  startup.lpDesktop = desktop;
   PROCESS_INFORMATION info{};
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');
