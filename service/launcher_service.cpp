@@ -15,25 +15,25 @@ constexpr std::uint32_t kRetryPauseMs = 1000;
 template <auto Free>
 class CSystemOwned {
  public:
-  explicit CSystemOwned(ISystem& system) : system_(system) {}
+  explicit CSystemOwned(ISystem& system) : m_system(system) {}
   CSystemOwned(const CSystemOwned&) = delete;
   CSystemOwned& operator=(const CSystemOwned&) = delete;
   ~CSystemOwned() { Reset(); }
 
   void** Receive() {
     Reset();
-    return &pointer_;
+    return &m_pointer;
   }
-  void* Get() const { return pointer_; }
-  explicit operator bool() const { return pointer_ != nullptr; }
+  void* Get() const { return m_pointer; }
+  explicit operator bool() const { return m_pointer != nullptr; }
   void Reset() {
-    if (pointer_ != nullptr) (system_.*Free)(pointer_);
-    pointer_ = nullptr;
+    if (m_pointer != nullptr) (m_system.*Free)(m_pointer);
+    m_pointer = nullptr;
   }
 
  private:
-  ISystem& system_;
-  void* pointer_ = nullptr;
+  ISystem& m_system;
+  void* m_pointer = nullptr;
 };
 
 using CScopedSystemHandle = CSystemOwned<&ISystem::CloseHandle>;
@@ -42,8 +42,8 @@ using CScopedEnvironment = CSystemOwned<&ISystem::DestroyEnvironment>;
 }  // namespace
 
 CLauncherService::CLauncherService(ISystem& system, LauncherPaths paths, std::function<void()> startupImport)
-    : system_(system), paths_(std::move(paths)), startupImport_(std::move(startupImport)) {
-  status_.serviceType = kServiceType;
+    : m_system(system), m_paths(std::move(paths)), m_startupImport(std::move(startupImport)) {
+  m_status.serviceType = kServiceType;
 }
 
 void CLauncherService::Run() {
@@ -58,7 +58,7 @@ void CLauncherService::Run() {
   }
   // The import ends itself at its first failure; whatever escapes it must not end the service.
   try {
-    if (startupImport_) startupImport_();
+    if (m_startupImport) m_startupImport();
   } catch (...) {
   }
 }
@@ -74,7 +74,7 @@ std::uint32_t CLauncherService::HandleControl(std::uint32_t control, std::uint32
         ReportServiceStatus(kStateStopped, kNoError, 0);
         break;
       default:
-        ReportServiceStatus(status_.currentState, kNoError, 0);
+        ReportServiceStatus(m_status.currentState, kNoError, 0);
         break;
     }
   } catch (...) {
@@ -85,56 +85,56 @@ std::uint32_t CLauncherService::HandleControl(std::uint32_t control, std::uint32
 }
 
 bool CLauncherService::ReportServiceStatus(std::uint32_t state, std::uint32_t exitCode, std::uint32_t waitHint) {
-  status_.currentState = state;
-  status_.win32ExitCode = exitCode;
-  status_.waitHint = waitHint;
-  status_.controlsAccepted = state == kStateStartPending ? 0 : kAcceptSessionChange;
-  status_.checkPoint = (state == kStateRunning || state == kStateStopped) ? 0 : checkPoint_++;
-  return system_.SetStatus(status_);
+  m_status.currentState = state;
+  m_status.win32ExitCode = exitCode;
+  m_status.waitHint = waitHint;
+  m_status.controlsAccepted = state == kStateStartPending ? 0 : kAcceptSessionChange;
+  m_status.checkPoint = (state == kStateRunning || state == kStateStopped) ? 0 : m_checkPoint++;
+  return m_system.SetStatus(m_status);
 }
 
 bool CLauncherService::IsProductConfigured() {
-  return system_.FileExists(paths_.dataFolder + "setting.dat") ||
-         system_.FileExists(paths_.dataFolder + "installSetting.dat");
+  return m_system.FileExists(m_paths.dataFolder + "setting.dat") ||
+         m_system.FileExists(m_paths.dataFolder + "installSetting.dat");
 }
 
 void CLauncherService::OnSessionChange(std::uint32_t eventType, std::uint32_t sessionId) {
   if (eventType == kSessionLogon) {
-    if (IsProductConfigured()) LaunchInSession(0, paths_.ownFolder + kLockProgramName, sessionId);
-    LaunchInSession(1, paths_.ownFolder + kSessionAgentName, sessionId);
+    if (IsProductConfigured()) LaunchInSession(0, m_paths.ownFolder + kLockProgramName, sessionId);
+    LaunchInSession(1, m_paths.ownFolder + kSessionAgentName, sessionId);
   }
-  ReportServiceStatus(status_.currentState, kNoError, 0);
+  ReportServiceStatus(m_status.currentState, kNoError, 0);
 }
 
 void CLauncherService::LaunchInSession(std::uint32_t uiAccess, const std::string& programPath, std::uint32_t sessionId) {
-  CScopedSystemHandle primary(system_);
+  CScopedSystemHandle primary(m_system);
   {
-    CScopedSystemHandle userToken(system_);
-    if (!system_.QueryUserToken(sessionId, userToken.Receive())) return;
-    if (!system_.DuplicatePrimaryToken(userToken.Get(), primary.Receive())) return;
+    CScopedSystemHandle userToken(m_system);
+    if (!m_system.QueryUserToken(sessionId, userToken.Receive())) return;
+    if (!m_system.DuplicatePrimaryToken(userToken.Get(), primary.Receive())) return;
   }
   if (!primary) return;
 
-  if (uiAccess == 1) system_.SetUiAccess(primary.Get(), 1);
+  if (uiAccess == 1) m_system.SetUiAccess(primary.Get(), 1);
 
-  CScopedEnvironment environment(system_);
-  if (!system_.CreateEnvironment(primary.Get(), environment.Receive())) return;
+  CScopedEnvironment environment(m_system);
+  if (!m_system.CreateEnvironment(primary.Get(), environment.Receive())) return;
 
-  const std::uint32_t firstTry = system_.TickCount();
+  const std::uint32_t firstTry = m_system.TickCount();
   for (;;) {
     // Quoted, so that an install folder with spaces still gives the program as the first
     // argument; the process may write into its command line, so it gets its own copy each time.
     std::string commandLine = "\"" + programPath + "\"";
-    CScopedSystemHandle process(system_);
-    CScopedSystemHandle thread(system_);
-    const std::uint32_t error = system_.CreateProcessAsUser(primary.Get(), programPath, commandLine,
+    CScopedSystemHandle process(m_system);
+    CScopedSystemHandle thread(m_system);
+    const std::uint32_t error = m_system.CreateProcessAsUser(primary.Get(), programPath, commandLine,
                                                             environment.Get(), process.Receive(), thread.Receive());
     if (error == 0 || error != kErrorPipeNotConnected) return;
     // The session's window station may not be ready right after logon; a clock that wrapped
     // since the first try ends the retries.
-    const std::uint32_t now = system_.TickCount();
+    const std::uint32_t now = m_system.TickCount();
     if (now < firstTry || now - firstTry >= kRetryWindowMs) return;
-    system_.Sleep(kRetryPauseMs);
+    m_system.Sleep(kRetryPauseMs);
   }
 }
 

@@ -38,16 +38,16 @@ class CLauncherService {
 
   void LaunchInSession(std::uint32_t uiAccess, const std::string& programPath, std::uint32_t sessionId);
 
-  const ServiceStatus& Status() const { return status_; }
+  const ServiceStatus& Status() const { return m_status; }
 
  private:
   bool IsProductConfigured();
 
-  ISystem& system_;
-  LauncherPaths paths_;
-  std::function<void()> startupImport_;
-  ServiceStatus status_;
-  std::uint32_t checkPoint_ = 1;
+  ISystem& m_system;
+  LauncherPaths m_paths;
+  std::function<void()> m_startupImport;
+  ServiceStatus m_status;
+  std::uint32_t m_checkPoint = 1;
 };
 
 }  // namespace Service

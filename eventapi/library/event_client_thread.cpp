@@ -10,55 +10,55 @@ constexpr DWORD kStopTimeoutMs = 10000;
 
 CEventClientThread::CEventClientThread(std::string announceName, std::string queryName, HWND targetWindow,
                                        UINT targetMessage)
-    : announceName_(std::move(announceName)),
-      queryName_(std::move(queryName)),
-      targetWindow_(targetWindow),
-      targetMessage_(targetMessage) {}
+    : m_announceName(std::move(announceName)),
+      m_queryName(std::move(queryName)),
+      m_targetWindow(targetWindow),
+      m_targetMessage(targetMessage) {}
 
 CEventClientThread::~CEventClientThread() {
-  if (thread_ != nullptr) CloseHandle(thread_);
-  if (queueReady_ != nullptr) CloseHandle(queueReady_);
+  if (m_thread != nullptr) CloseHandle(m_thread);
+  if (m_queueReady != nullptr) CloseHandle(m_queueReady);
 }
 
 bool CEventClientThread::Start(HINSTANCE module) {
-  module_ = module;
-  queueReady_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (queueReady_ == nullptr) return false;
+  m_module = module;
+  m_queueReady = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (m_queueReady == nullptr) return false;
   if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                          reinterpret_cast<LPCSTR>(&CEventClientThread::ThreadProc), &moduleReference_)) {
-    moduleReference_ = nullptr;
+                          reinterpret_cast<LPCSTR>(&CEventClientThread::ThreadProc), &m_moduleReference)) {
+    m_moduleReference = nullptr;
   }
-  thread_ = CreateThread(nullptr, 0, &CEventClientThread::ThreadProc, this, CREATE_SUSPENDED, &threadId_);
-  if (thread_ == nullptr) {
-    if (moduleReference_ != nullptr) FreeLibrary(moduleReference_);
-    moduleReference_ = nullptr;
+  m_thread = CreateThread(nullptr, 0, &CEventClientThread::ThreadProc, this, CREATE_SUSPENDED, &m_threadId);
+  if (m_thread == nullptr) {
+    if (m_moduleReference != nullptr) FreeLibrary(m_moduleReference);
+    m_moduleReference = nullptr;
     return false;
   }
-  SetThreadPriority(thread_, THREAD_PRIORITY_NORMAL);
-  ResumeThread(thread_);
-  const HANDLE handles[2] = {queueReady_, thread_};
+  SetThreadPriority(m_thread, THREAD_PRIORITY_NORMAL);
+  ResumeThread(m_thread);
+  const HANDLE handles[2] = {m_queueReady, m_thread};
   WaitForMultipleObjects(2, handles, FALSE, kStopTimeoutMs);
   return true;
 }
 
 void CEventClientThread::Stop() {
-  if (thread_ == nullptr) return;
-  PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-  if (WaitForSingleObject(thread_, kStopTimeoutMs) == WAIT_TIMEOUT) TerminateThread(thread_, 0xFFFFFFFF);
+  if (m_thread == nullptr) return;
+  PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
+  if (WaitForSingleObject(m_thread, kStopTimeoutMs) == WAIT_TIMEOUT) TerminateThread(m_thread, 0xFFFFFFFF);
 }
 
 void CEventClientThread::PostQuitWithoutWaiting() {
-  if (thread_ != nullptr) PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+  if (m_thread != nullptr) PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
 }
 
 DWORD WINAPI CEventClientThread::ThreadProc(void* parameter) {
   auto* self = static_cast<CEventClientThread*>(parameter);
-  const HMODULE moduleReference = self->moduleReference_;
+  const HMODULE moduleReference = self->m_moduleReference;
   DWORD result = 0;
   try {
     MSG msg;
     PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-    SetEvent(self->queueReady_);
+    SetEvent(self->m_queueReady);
     if (self->InitInstance()) {
       self->Run();
       self->ExitInstance();
@@ -75,17 +75,17 @@ DWORD WINAPI CEventClientThread::ThreadProc(void* parameter) {
 }
 
 bool CEventClientThread::InitInstance() {
-  auto* window = new CEventClientWnd(targetWindow_, targetMessage_);
-  window->SetMessageNumbers(RegisterWindowMessageA(announceName_.c_str()), RegisterWindowMessageA(queryName_.c_str()));
+  auto* window = new CEventClientWnd(m_targetWindow, m_targetMessage);
+  window->SetMessageNumbers(RegisterWindowMessageA(m_announceName.c_str()), RegisterWindowMessageA(m_queryName.c_str()));
   if (!window->HasLock()) {
     delete window;
     return false;
   }
-  if (!window->Create(module_)) {  // the window object is gone already
-    CEventClientWnd::UnregisterWindowClass(module_);
+  if (!window->Create(m_module)) {  // the window object is gone already
+    CEventClientWnd::UnregisterWindowClass(m_module);
     return false;
   }
-  window_.store(window);
+  m_window.store(window);
   window->BroadcastAnnounce();
   return true;
 }
@@ -93,7 +93,7 @@ bool CEventClientThread::InitInstance() {
 void CEventClientThread::Run() {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    CEventClientWnd* window = window_.load();
+    CEventClientWnd* window = m_window.load();
     if (window != nullptr && window->PreTranslateMessage(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
@@ -101,9 +101,9 @@ void CEventClientThread::Run() {
 }
 
 void CEventClientThread::ExitInstance() {
-  CEventClientWnd* window = window_.exchange(nullptr);
+  CEventClientWnd* window = m_window.exchange(nullptr);
   if (window != nullptr) DestroyWindow(window->Handle());  // the object deletes itself with it
-  CEventClientWnd::UnregisterWindowClass(module_);
+  CEventClientWnd::UnregisterWindowClass(m_module);
 }
 
 }  // namespace EventNotice

@@ -27,8 +27,8 @@ class CEventClientThread {
   // the thread cannot finish while the lock is held.
   void PostQuitWithoutWaiting();
 
-  bool HasEnded() const { return thread_ == nullptr || WaitForSingleObject(thread_, 0) == WAIT_OBJECT_0; }
-  CEventClientWnd* Window() const { return window_.load(); }
+  bool HasEnded() const { return m_thread == nullptr || WaitForSingleObject(m_thread, 0) == WAIT_OBJECT_0; }
+  CEventClientWnd* Window() const { return m_window.load(); }
 
  private:
   static DWORD WINAPI ThreadProc(void* parameter);
@@ -36,16 +36,16 @@ class CEventClientThread {
   void ExitInstance();
   void Run();
 
-  std::string announceName_;
-  std::string queryName_;
-  HWND targetWindow_;
-  UINT targetMessage_;
-  std::atomic<CEventClientWnd*> window_{nullptr};
-  HINSTANCE module_ = nullptr;
-  HANDLE thread_ = nullptr;
-  DWORD threadId_ = 0;
-  HANDLE queueReady_ = nullptr;
-  HMODULE moduleReference_ = nullptr;  // released by the thread as it ends
+  std::string m_announceName;
+  std::string m_queryName;
+  HWND m_targetWindow;
+  UINT m_targetMessage;
+  std::atomic<CEventClientWnd*> m_window{nullptr};
+  HINSTANCE m_module = nullptr;
+  HANDLE m_thread = nullptr;
+  DWORD m_threadId = 0;
+  HANDLE m_queueReady = nullptr;
+  HMODULE m_moduleReference = nullptr;  // released by the thread as it ends
 };
 
 }  // namespace EventNotice

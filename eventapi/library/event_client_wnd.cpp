@@ -22,7 +22,7 @@ bool RegisterWindowClass(HINSTANCE module, WNDPROC procedure) {
 void CEventClientWnd::UnregisterWindowClass(HINSTANCE module) { UnregisterClassA(kWindowClass, module); }
 
 CEventClientWnd::CEventClientWnd(HWND targetWindow, UINT targetMessage)
-    : targetWindow_(targetWindow), targetMessage_(targetMessage) {}
+    : m_targetWindow(targetWindow), m_targetMessage(targetMessage) {}
 
 bool CEventClientWnd::Create(HINSTANCE module) {
   if (!RegisterWindowClass(module, &CEventClientWnd::WindowProc)) {
@@ -35,27 +35,27 @@ bool CEventClientWnd::Create(HINSTANCE module) {
     delete this;
     return false;
   }
-  created_ = true;
+  m_created = true;
   return true;
 }
 
 void CEventClientWnd::BroadcastAnnounce() const {
   DWORD recipients = BSM_APPLICATIONS;
-  BroadcastSystemMessageA(BSF_POSTMESSAGE | BSF_IGNORECURRENTTASK, &recipients, announceMessage_,
-                          reinterpret_cast<WPARAM>(hwnd_), 0);
+  BroadcastSystemMessageA(BSF_POSTMESSAGE | BSF_IGNORECURRENTTASK, &recipients, m_announceMessage,
+                          reinterpret_cast<WPARAM>(m_hwnd), 0);
 }
 
 bool CEventClientWnd::PreTranslateMessage(const MSG& msg) {
   // The query broadcast also reaches the thread's other top-level windows (its input-method
   // window); answering each of them would announce this window twice and double every event.
-  if (msg.hwnd != hwnd_ || msg.message != queryMessage_ || queryMessage_ == 0) return false;
+  if (msg.hwnd != m_hwnd || msg.message != m_queryMessage || m_queryMessage == 0) return false;
   BroadcastAnnounce();
   return true;
 }
 
 bool CEventClientWnd::TakeEvent(uint32_t id, std::vector<uint8_t>& payload) {
-  CSemaphoreLock hold(lock_);
-  return table_.Take(id, payload);
+  CSemaphoreLock hold(m_lock);
+  return m_table.Take(id, payload);
 }
 
 LRESULT CEventClientWnd::OnCopyData(HWND hwnd, WPARAM wParam, LPARAM lParam) {
@@ -69,17 +69,17 @@ LRESULT CEventClientWnd::OnCopyData(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   }
   uint32_t id = 0;
   {
-    CSemaphoreLock hold(lock_);
-    id = table_.Insert(std::move(payload));
+    CSemaphoreLock hold(m_lock);
+    id = m_table.Insert(std::move(payload));
   }
-  PostMessageA(targetWindow_, targetMessage_, id, 0);
+  PostMessageA(m_targetWindow, m_targetMessage, id, 0);
   return DefWindowProcA(hwnd, WM_COPYDATA, wParam, lParam);
 }
 
 LRESULT CALLBACK CEventClientWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<CEventClientWnd*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    self->hwnd_ = hwnd;
+    self->m_hwnd = hwnd;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   auto* self = reinterpret_cast<CEventClientWnd*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
@@ -93,7 +93,7 @@ LRESULT CALLBACK CEventClientWnd::WindowProc(HWND hwnd, UINT message, WPARAM wPa
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
     // A creation that failed half-way is cleaned up by Create itself.
-    if (self->created_) delete self;
+    if (self->m_created) delete self;
     return DefWindowProcA(hwnd, message, wParam, lParam);
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -20,13 +20,13 @@ class CEventClientWnd {
   CEventClientWnd& operator=(const CEventClientWnd&) = delete;
 
   void SetMessageNumbers(UINT announce, UINT query) {
-    announceMessage_ = announce;
-    queryMessage_ = query;
+    m_announceMessage = announce;
+    m_queryMessage = query;
   }
-  bool HasLock() const { return lock_.IsValid(); }
+  bool HasLock() const { return m_lock.IsValid(); }
   // On failure the object has deleted itself, as after any destruction of its window.
   bool Create(HINSTANCE module);
-  HWND Handle() const { return hwnd_; }
+  HWND Handle() const { return m_hwnd; }
   // The class outlives an unloaded library otherwise, with a window procedure that points
   // into the old mapping: a later load at another address would use it.
   static void UnregisterWindowClass(HINSTANCE module);
@@ -40,14 +40,14 @@ class CEventClientWnd {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnCopyData(HWND hwnd, WPARAM wParam, LPARAM lParam);
 
-  HWND targetWindow_;
-  UINT targetMessage_;
-  UINT announceMessage_ = 0;
-  UINT queryMessage_ = 0;
-  CEventTable table_;
-  CSemaphore lock_;
-  HWND hwnd_ = nullptr;
-  bool created_ = false;
+  HWND m_targetWindow;
+  UINT m_targetMessage;
+  UINT m_announceMessage = 0;
+  UINT m_queryMessage = 0;
+  CEventTable m_table;
+  CSemaphore m_lock;
+  HWND m_hwnd = nullptr;
+  bool m_created = false;
 };
 
 }  // namespace EventNotice

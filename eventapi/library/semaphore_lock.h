@@ -7,32 +7,32 @@ namespace EventNotice {
 
 class CSemaphore {
  public:
-  CSemaphore() : handle_(CreateSemaphoreA(nullptr, 1, 1, nullptr)) {}
+  CSemaphore() : m_handle(CreateSemaphoreA(nullptr, 1, 1, nullptr)) {}
   ~CSemaphore() {
-    if (handle_ != nullptr) CloseHandle(handle_);
+    if (m_handle != nullptr) CloseHandle(m_handle);
   }
   CSemaphore(const CSemaphore&) = delete;
   CSemaphore& operator=(const CSemaphore&) = delete;
 
-  bool IsValid() const { return handle_ != nullptr; }
-  HANDLE Get() const { return handle_; }
+  bool IsValid() const { return m_handle != nullptr; }
+  HANDLE Get() const { return m_handle; }
 
  private:
-  HANDLE handle_;
+  HANDLE m_handle;
 };
 
 class CSemaphoreLock {
  public:
-  explicit CSemaphoreLock(const CSemaphore& semaphore) : handle_(semaphore.Get()) {
+  explicit CSemaphoreLock(const CSemaphore& semaphore) : m_handle(semaphore.Get()) {
     // A plain wait; the wake mask 0 lets no message end it.
-    MsgWaitForMultipleObjects(1, &handle_, FALSE, INFINITE, 0);
+    MsgWaitForMultipleObjects(1, &m_handle, FALSE, INFINITE, 0);
   }
-  ~CSemaphoreLock() { ReleaseSemaphore(handle_, 1, nullptr); }
+  ~CSemaphoreLock() { ReleaseSemaphore(m_handle, 1, nullptr); }
   CSemaphoreLock(const CSemaphoreLock&) = delete;
   CSemaphoreLock& operator=(const CSemaphoreLock&) = delete;
 
  private:
-  HANDLE handle_;
+  HANDLE m_handle;
 };
 
 }  // namespace EventNotice

@@ -26,16 +26,16 @@ using CMemoryDc = Framework::CUniqueHandle<MemoryDcTraits>;
 // Puts an object into a device context and the previous one back at the end of the scope.
 class CSelectObject {
  public:
-  CSelectObject(HDC dc, HGDIOBJ object) noexcept : dc_(dc), old_(object ? ::SelectObject(dc, object) : nullptr) {}
+  CSelectObject(HDC dc, HGDIOBJ object) noexcept : m_dc(dc), m_old(object ? ::SelectObject(dc, object) : nullptr) {}
   ~CSelectObject() {
-    if (old_ != nullptr) ::SelectObject(dc_, old_);
+    if (m_old != nullptr) ::SelectObject(m_dc, m_old);
   }
   CSelectObject(const CSelectObject&) = delete;
   CSelectObject& operator=(const CSelectObject&) = delete;
 
  private:
-  HDC dc_;
-  HGDIOBJ old_;
+  HDC m_dc;
+  HGDIOBJ m_old;
 };
 
 }  // namespace QuorvelLogger

@@ -14,18 +14,18 @@ Fn As(FARPROC proc) {
 CDllLoader::~CDllLoader() { Unload(); }
 
 bool CDllLoader::Load() {
-  if (module_ == nullptr) {
-    module_ = LoadLibraryA(path_.c_str());
-    if (module_ != nullptr && !OnLoad()) Unload();
+  if (m_module == nullptr) {
+    m_module = LoadLibraryA(m_path.c_str());
+    if (m_module != nullptr && !OnLoad()) Unload();
   }
-  return module_ != nullptr;
+  return m_module != nullptr;
 }
 
 void CDllLoader::Unload() {
-  if (module_ == nullptr) return;
+  if (m_module == nullptr) return;
   OnUnload();
-  FreeLibrary(module_);
-  module_ = nullptr;
+  FreeLibrary(m_module);
+  m_module = nullptr;
 }
 
 bool CEventApiLoader::OnLoad() {

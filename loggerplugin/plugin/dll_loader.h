@@ -14,14 +14,14 @@ class CDllLoader {
   CDllLoader(const CDllLoader&) = delete;
   CDllLoader& operator=(const CDllLoader&) = delete;
 
-  void SetPath(std::string path) { path_ = std::move(path); }
+  void SetPath(std::string path) { m_path = std::move(path); }
   // Success means a module is loaded and OnLoad accepted it.
   bool Load();
   void Unload();
   // At process exit the library must stay: freeing it there runs its detach for nothing.
-  void Abandon() { module_ = nullptr; }
-  FARPROC GetProc(const char* name) const { return module_ == nullptr ? nullptr : GetProcAddress(module_, name); }
-  bool IsLoaded() const { return module_ != nullptr; }
+  void Abandon() { m_module = nullptr; }
+  FARPROC GetProc(const char* name) const { return m_module == nullptr ? nullptr : GetProcAddress(m_module, name); }
+  bool IsLoaded() const { return m_module != nullptr; }
 
  protected:
   virtual bool OnLoad() { return true; }
@@ -29,8 +29,8 @@ class CDllLoader {
   virtual void OnIdle() {}
 
  private:
-  std::string path_;
-  HMODULE module_ = nullptr;
+  std::string m_path;
+  HMODULE m_module = nullptr;
 };
 
 class CEventApiLoader : public CDllLoader {

@@ -37,25 +37,25 @@ CEventReceiverWnd* CEventReceiverWnd::Create(HINSTANCE module, CLoggerApp& app) 
     UnregisterClassA(kWindowClass, module);
     return nullptr;
   }
-  self->created_ = true;
-  self->module_ = module;
+  self->m_created = true;
+  self->m_module = module;
   return self;
 }
 
 void CEventReceiverWnd::Destroy() {
-  const HINSTANCE module = module_;
-  if (hwnd_ != nullptr) DestroyWindow(hwnd_);  // deletes this object
+  const HINSTANCE module = m_module;
+  if (m_hwnd != nullptr) DestroyWindow(m_hwnd);  // deletes this object
   // A class left behind would keep a window procedure into this module after it is unloaded.
   UnregisterClassA(kWindowClass, module);
 }
 
 LRESULT CEventReceiverWnd::OnEventNotify(WPARAM wParam) {
-  CEventApiLoader* api = app_.EventApi();
+  CEventApiLoader* api = m_app.EventApi();
   if (api == nullptr || api->GetEventData == nullptr) return 0;
   int kind = 0;
   if (!api->GetEventData(static_cast<UINT>(wParam), &kind)) return 0;
   if (!IsLogKind(kind)) return 0;
-  const CPluginSettings& settings = app_.Settings();
+  const CPluginSettings& settings = m_app.Settings();
   const CLogItem item = settings.log.Item(kind);
   if (item.log == 0) return 0;
 
@@ -74,7 +74,7 @@ LRESULT CEventReceiverWnd::OnEventNotify(WPARAM wParam) {
 LRESULT CALLBACK CEventReceiverWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<CEventReceiverWnd*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    self->hwnd_ = hwnd;
+    self->m_hwnd = hwnd;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   auto* self = reinterpret_cast<CEventReceiverWnd*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
@@ -88,9 +88,9 @@ LRESULT CALLBACK CEventReceiverWnd::WindowProc(HWND hwnd, UINT message, WPARAM w
   }
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
+    self->m_hwnd = nullptr;
     // A creation that failed half-way is cleaned up by Create itself.
-    if (self->created_) delete self;
+    if (self->m_created) delete self;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }

@@ -16,18 +16,18 @@ class CEventReceiverWnd {
   static CEventReceiverWnd* Create(HINSTANCE module, CLoggerApp& app);
   // Destroys the window; the object deletes itself with it.
   void Destroy();
-  HWND Handle() const { return hwnd_; }
+  HWND Handle() const { return m_hwnd; }
 
  private:
-  explicit CEventReceiverWnd(CLoggerApp& app) : app_(app) {}
+  explicit CEventReceiverWnd(CLoggerApp& app) : m_app(app) {}
   ~CEventReceiverWnd() = default;
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnEventNotify(WPARAM wParam);
 
-  CLoggerApp& app_;
-  HWND hwnd_ = nullptr;
-  HINSTANCE module_ = nullptr;
-  bool created_ = false;
+  CLoggerApp& m_app;
+  HWND m_hwnd = nullptr;
+  HINSTANCE m_module = nullptr;
+  bool m_created = false;
 };
 
 }  // namespace QuorvelLogger
