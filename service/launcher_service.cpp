@@ -1,6 +1,10 @@
 #include "service/launcher_service.h"
 
+#include <stdexcept>
 #include <utility>
+
+#include "framework/api_owned.h"
+#include "productdata/datafolder/path_mgr.h"
 
 namespace Service {
 namespace {
@@ -10,36 +14,19 @@ constexpr std::uint32_t kStartWaitHint = 15000;
 constexpr std::uint32_t kRetryWindowMs = 10000;
 constexpr std::uint32_t kRetryPauseMs = 1000;
 
-// Gives back what the system handed out (a handle, an environment block) when the scope ends,
+// What the system handed out (a handle, an environment block), given back when the scope ends,
 // whichever way it ends.
-template <auto Free>
-class CSystemOwned {
- public:
-  explicit CSystemOwned(ISystem& system) : m_system(system) {}
-  CSystemOwned(const CSystemOwned&) = delete;
-  CSystemOwned& operator=(const CSystemOwned&) = delete;
-  ~CSystemOwned() { Reset(); }
-
-  void** Receive() {
-    Reset();
-    return &m_pointer;
-  }
-  void* Get() const { return m_pointer; }
-  explicit operator bool() const { return m_pointer != nullptr; }
-  void Reset() {
-    if (m_pointer != nullptr) (m_system.*Free)(m_pointer);
-    m_pointer = nullptr;
-  }
-
- private:
-  ISystem& m_system;
-  void* m_pointer = nullptr;
-};
-
-using CScopedSystemHandle = CSystemOwned<&ISystem::CloseHandle>;
-using CScopedEnvironment = CSystemOwned<&ISystem::DestroyEnvironment>;
+using CScopedSystemHandle = Framework::CApiOwned<SystemHandle, &ISystem::CloseHandle>;
+using CScopedEnvironment = Framework::CApiOwned<void*, &ISystem::DestroyEnvironment>;
 
 }  // namespace
+
+LauncherPaths ProductPaths(std::string ownFolder) {
+  // Without its own folder the service would start whatever the current folder holds.
+  if (ownFolder.empty()) throw std::runtime_error("the service's own folder is unknown");
+  const CQuorvelPathMgr dataFolder;
+  return {std::move(ownFolder), dataFolder.GetSettingFilePath(), dataFolder.GetInstallSettingFilePath()};
+}
 
 CLauncherService::CLauncherService(ISystem& system, LauncherPaths paths, std::function<void()> startupImport)
     : m_system(system), m_paths(std::move(paths)), m_startupImport(std::move(startupImport)) {
@@ -47,20 +34,36 @@ CLauncherService::CLauncherService(ISystem& system, LauncherPaths paths, std::fu
 }
 
 void CLauncherService::Run() {
-  if (!ReportServiceStatus(kStateStartPending, kNoError, kStartWaitHint)) {
-    ReportServiceStatus(kStateStopped, kNoError, 0);
-    return;
-  }
-  if (!ReportServiceStatus(kStateRunning, kNoError, 0)) {
-    ReportServiceStatus(kStateStopPending, kNoError, 0);
-    ReportServiceStatus(kStateStopped, kNoError, 0);
-    return;
+  bool running = false;
+  {
+    std::lock_guard lock(m_lock);
+    if (!ReportLocked(kStateStartPending, kNoError, kStartWaitHint)) {
+      m_stopRequested = true;
+    } else if (!ReportLocked(kStateRunning, kNoError, 0)) {
+      ReportLocked(kStateStopPending, kNoError, 0);
+      m_stopRequested = true;
+    } else {
+      running = true;
+    }
   }
   // The import ends itself at its first failure; whatever escapes it must not end the service.
   try {
-    if (m_startupImport) m_startupImport();
+    if (running && m_startupImport) m_startupImport();
   } catch (...) {
   }
+  FinishStart();
+}
+
+void CLauncherService::FinishStart() {
+  ServiceStatus stopped;
+  {
+    std::lock_guard lock(m_lock);
+    m_starting = false;
+    if (!m_stopRequested) return;
+    stopped = NextStatus(kStateStopped, kNoError, 0);
+  }
+  ISystem& system = m_system;
+  system.SetStatus(stopped);
 }
 
 std::uint32_t CLauncherService::HandleControl(std::uint32_t control, std::uint32_t eventType, std::uint32_t sessionId) {
@@ -69,13 +72,20 @@ std::uint32_t CLauncherService::HandleControl(std::uint32_t control, std::uint32
       case kControlSessionChange:
         OnSessionChange(eventType, sessionId);
         break;
-      case kControlProductStop:
-        ReportServiceStatus(kStateStopPending, kNoError, 0);
-        ReportServiceStatus(kStateStopped, kNoError, 0);
+      case kControlProductStop: {
+        std::lock_guard lock(m_lock);
+        if (m_stopRequested) break;
+        m_stopRequested = true;
+        ReportLocked(kStateStopPending, kNoError, 0);
+        // The start's thread reports stopped when its import has returned.
+        if (!m_starting) ReportLocked(kStateStopped, kNoError, 0);
         break;
-      default:
-        ReportServiceStatus(m_status.currentState, kNoError, 0);
+      }
+      default: {
+        std::lock_guard lock(m_lock);
+        ReportLocked(m_status.currentState, kNoError, 0);
         break;
+      }
     }
   } catch (...) {
     // The dispatcher's thread must never see an exception; a failed launch is retried at the
@@ -85,17 +95,30 @@ std::uint32_t CLauncherService::HandleControl(std::uint32_t control, std::uint32
 }
 
 bool CLauncherService::ReportServiceStatus(std::uint32_t state, std::uint32_t exitCode, std::uint32_t waitHint) {
+  std::lock_guard lock(m_lock);
+  return ReportLocked(state, exitCode, waitHint);
+}
+
+ServiceStatus CLauncherService::Status() const {
+  std::lock_guard lock(m_lock);
+  return m_status;
+}
+
+ServiceStatus CLauncherService::NextStatus(std::uint32_t state, std::uint32_t exitCode, std::uint32_t waitHint) {
   m_status.currentState = state;
   m_status.win32ExitCode = exitCode;
   m_status.waitHint = waitHint;
   m_status.controlsAccepted = state == kStateStartPending ? 0 : kAcceptSessionChange;
   m_status.checkPoint = (state == kStateRunning || state == kStateStopped) ? 0 : m_checkPoint++;
-  return m_system.SetStatus(m_status);
+  return m_status;
+}
+
+bool CLauncherService::ReportLocked(std::uint32_t state, std::uint32_t exitCode, std::uint32_t waitHint) {
+  return m_system.SetStatus(NextStatus(state, exitCode, waitHint));
 }
 
 bool CLauncherService::IsProductConfigured() {
-  return m_system.FileExists(m_paths.dataFolder + "setting.dat") ||
-         m_system.FileExists(m_paths.dataFolder + "installSetting.dat");
+  return m_system.FileExists(m_paths.settingFile) || m_system.FileExists(m_paths.installSettingFile);
 }
 
 void CLauncherService::OnSessionChange(std::uint32_t eventType, std::uint32_t sessionId) {
@@ -103,7 +126,8 @@ void CLauncherService::OnSessionChange(std::uint32_t eventType, std::uint32_t se
     if (IsProductConfigured()) LaunchInSession(0, m_paths.ownFolder + kLockProgramName, sessionId);
     LaunchInSession(1, m_paths.ownFolder + kSessionAgentName, sessionId);
   }
-  ReportServiceStatus(m_status.currentState, kNoError, 0);
+  std::lock_guard lock(m_lock);
+  ReportLocked(m_status.currentState, kNoError, 0);
 }
 
 void CLauncherService::LaunchInSession(std::uint32_t uiAccess, const std::string& programPath, std::uint32_t sessionId) {

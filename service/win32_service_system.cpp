@@ -18,7 +18,8 @@ bool CWin32ServiceSystem::SetStatus(const ServiceStatus& status) {
   s.dwServiceSpecificExitCode = status.serviceSpecificExitCode;
   s.dwCheckPoint = status.checkPoint;
   s.dwWaitHint = status.waitHint;
-  return m_statusHandle != nullptr && ::SetServiceStatus(m_statusHandle, &s) != FALSE;
+  const SERVICE_STATUS_HANDLE handle = m_statusHandle.load();
+  return handle != nullptr && ::SetServiceStatus(handle, &s) != FALSE;
 }
 
 bool CWin32ServiceSystem::QueryUserToken(std::uint32_t session, SystemHandle* token) {

@@ -52,7 +52,7 @@ class LaunchInSession : public ::testing::Test {
 
   void Logon() {
     Service::CWin32ServiceSystem system;
-    Service::CLauncherService service(system, {m_installFolder, m_dataFolder}, {});
+    Service::CLauncherService service(system, {m_installFolder, m_dataFolder + "setting.dat", m_dataFolder + "installSetting.dat"}, {});
     EXPECT_EQ(service.HandleControl(14, 5, m_session), 0u);
   }
 
