@@ -1,10 +1,14 @@
 #include "eventapi/library/event_client_thread.h"
 
+#include <utility>
+
 namespace EventNotice {
 
 namespace {
 
 constexpr DWORD kStopTimeoutMs = 10000;
+// Any address inside this library names it.
+const char kInThisLibrary = 0;
 
 }  // namespace
 
@@ -15,72 +19,24 @@ CEventClientThread::CEventClientThread(std::string announceName, std::string que
       m_targetWindow(targetWindow),
       m_targetMessage(targetMessage) {}
 
-CEventClientThread::~CEventClientThread() {
-  if (m_thread != nullptr) CloseHandle(m_thread);
-  if (m_queueReady != nullptr) CloseHandle(m_queueReady);
-}
-
 bool CEventClientThread::Start(HINSTANCE module) {
   m_module = module;
-  m_queueReady = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (m_queueReady == nullptr) return false;
-  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                          reinterpret_cast<LPCSTR>(&CEventClientThread::ThreadProc), &m_moduleReference)) {
-    m_moduleReference = nullptr;
-  }
-  m_thread = CreateThread(nullptr, 0, &CEventClientThread::ThreadProc, this, CREATE_SUSPENDED, &m_threadId);
-  if (m_thread == nullptr) {
-    if (m_moduleReference != nullptr) FreeLibrary(m_moduleReference);
-    m_moduleReference = nullptr;
-    return false;
-  }
-  SetThreadPriority(m_thread, THREAD_PRIORITY_NORMAL);
-  ResumeThread(m_thread);
-  const HANDLE handles[2] = {m_queueReady, m_thread};
-  WaitForMultipleObjects(2, handles, FALSE, kStopTimeoutMs);
-  return true;
+  // A client may unload the library without unregistering; its code must stay mapped for as
+  // long as this thread runs it.
+  HoldModuleWhileRunning(&kInThisLibrary);
+  return CUIThread::Start(THREAD_PRIORITY_NORMAL);
 }
 
 void CEventClientThread::Stop() {
-  if (m_thread == nullptr) return;
-  PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
-  if (WaitForSingleObject(m_thread, kStopTimeoutMs) == WAIT_TIMEOUT) TerminateThread(m_thread, 0xFFFFFFFF);
+  if (ThreadHandle() != nullptr) Framework::QuitThreadAndWait(*this, kStopTimeoutMs);
 }
 
-void CEventClientThread::PostQuitWithoutWaiting() {
-  if (m_thread != nullptr) PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
-}
-
-DWORD WINAPI CEventClientThread::ThreadProc(void* parameter) {
-  auto* self = static_cast<CEventClientThread*>(parameter);
-  const HMODULE moduleReference = self->m_moduleReference;
-  DWORD result = 0;
-  try {
-    MSG msg;
-    PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-    SetEvent(self->m_queueReady);
-    if (self->InitInstance()) {
-      self->Run();
-      self->ExitInstance();
-    } else {
-      result = 1;
-    }
-  } catch (...) {
-    result = 1;
-  }
-  // The reference taken at start keeps this code mapped while the thread runs, even when
-  // the client unloads the library without unregistering; it is dropped as the thread ends.
-  if (moduleReference != nullptr) FreeLibraryAndExitThread(moduleReference, result);
-  return result;
-}
+void CEventClientThread::PostQuitWithoutWaiting() { PostThreadMessage(WM_QUIT, 0, 0); }
 
 bool CEventClientThread::InitInstance() {
+  // The window's lock is made with it; a failure to make it ends the thread here.
   auto* window = new CEventClientWnd(m_targetWindow, m_targetMessage);
   window->SetMessageNumbers(RegisterWindowMessageA(m_announceName.c_str()), RegisterWindowMessageA(m_queryName.c_str()));
-  if (!window->HasLock()) {
-    delete window;
-    return false;
-  }
   if (!window->Create(m_module)) {  // the window object is gone already
     CEventClientWnd::UnregisterWindowClass(m_module);
     return false;
@@ -90,20 +46,17 @@ bool CEventClientThread::InitInstance() {
   return true;
 }
 
-void CEventClientThread::Run() {
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    CEventClientWnd* window = m_window.load();
-    if (window != nullptr && window->PreTranslateMessage(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+bool CEventClientThread::PreTranslateMessage(MSG& msg) {
+  CEventClientWnd* window = m_window.load();
+  if (window != nullptr && window->PreTranslateMessage(msg)) return true;
+  return CUIThread::PreTranslateMessage(msg);
 }
 
-void CEventClientThread::ExitInstance() {
+int CEventClientThread::ExitInstance() {
   CEventClientWnd* window = m_window.exchange(nullptr);
   if (window != nullptr) DestroyWindow(window->Handle());  // the object deletes itself with it
   CEventClientWnd::UnregisterWindowClass(m_module);
+  return CUIThread::ExitInstance();
 }
 
 }  // namespace EventNotice

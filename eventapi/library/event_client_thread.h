@@ -8,18 +8,18 @@
 #include <string>
 
 #include "eventapi/library/event_client_wnd.h"
+#include "framework/ui_thread.h"
 
 namespace EventNotice {
 
-class CEventClientThread {
+class CEventClientThread : public Framework::CUIThread {
  public:
   CEventClientThread(std::string announceName, std::string queryName, HWND targetWindow, UINT targetMessage);
-  virtual ~CEventClientThread();
   CEventClientThread(const CEventClientThread&) = delete;
   CEventClientThread& operator=(const CEventClientThread&) = delete;
 
-  // Creates the thread suspended, then resumes it and waits until its message queue exists,
-  // so that a quit message posted right after cannot be lost.
+  // Starts the thread and returns once its message queue exists, so that a quit message posted
+  // right after cannot be lost. The thread keeps this library loaded until it ends.
   bool Start(HINSTANCE module);
   // Posts the quit message, waits up to 10 s and terminates the thread if it is still running.
   void Stop();
@@ -27,25 +27,21 @@ class CEventClientThread {
   // the thread cannot finish while the lock is held.
   void PostQuitWithoutWaiting();
 
-  bool HasEnded() const { return m_thread == nullptr || WaitForSingleObject(m_thread, 0) == WAIT_OBJECT_0; }
+  bool HasEnded() const { return !IsRunning(); }
   CEventClientWnd* Window() const { return m_window.load(); }
 
- private:
-  static DWORD WINAPI ThreadProc(void* parameter);
-  bool InitInstance();
-  void ExitInstance();
-  void Run();
+ protected:
+  bool InitInstance() override;
+  int ExitInstance() override;
+  bool PreTranslateMessage(MSG& msg) override;
 
+ private:
   std::string m_announceName;
   std::string m_queryName;
   HWND m_targetWindow;
   UINT m_targetMessage;
   std::atomic<CEventClientWnd*> m_window{nullptr};
   HINSTANCE m_module = nullptr;
-  HANDLE m_thread = nullptr;
-  DWORD m_threadId = 0;
-  HANDLE m_queueReady = nullptr;
-  HMODULE m_moduleReference = nullptr;  // released by the thread as it ends
 };
 
 }  // namespace EventNotice

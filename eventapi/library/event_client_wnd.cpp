@@ -54,7 +54,7 @@ bool CEventClientWnd::PreTranslateMessage(const MSG& msg) {
 }
 
 bool CEventClientWnd::TakeEvent(uint32_t id, std::vector<uint8_t>& payload) {
-  CSemaphoreLock hold(m_lock);
+  Framework::CScopeLock hold(m_lock);
   return m_table.Take(id, payload);
 }
 
@@ -69,7 +69,7 @@ LRESULT CEventClientWnd::OnCopyData(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   }
   uint32_t id = 0;
   {
-    CSemaphoreLock hold(m_lock);
+    Framework::CScopeLock hold(m_lock);
     id = m_table.Insert(std::move(payload));
   }
   PostMessageA(m_targetWindow, m_targetMessage, id, 0);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "eventapi/event_table.h"
-#include "eventapi/library/semaphore_lock.h"
+#include "framework/semaphore_lock.h"
 
 namespace EventNotice {
 
@@ -23,7 +23,6 @@ class CEventClientWnd {
     m_announceMessage = announce;
     m_queryMessage = query;
   }
-  bool HasLock() const { return m_lock.IsValid(); }
   // On failure the object has deleted itself, as after any destruction of its window.
   bool Create(HINSTANCE module);
   HWND Handle() const { return m_hwnd; }
@@ -45,7 +44,8 @@ class CEventClientWnd {
   UINT m_announceMessage = 0;
   UINT m_queryMessage = 0;
   CEventTable m_table;
-  CSemaphore m_lock;
+  // The table is filled on the library's thread and emptied on the client's.
+  Framework::CSemaphore m_lock;
   HWND m_hwnd = nullptr;
   bool m_created = false;
 };
