@@ -7,21 +7,8 @@
 
 namespace QuorvelLogger {
 
-struct GdiObjectTraits {
-  using Type = HGDIOBJ;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool IsValid(Type h) noexcept { return h != nullptr; }
-  static void Close(Type h) noexcept { ::DeleteObject(h); }
-};
-using CGdiObject = Framework::CUniqueHandle<GdiObjectTraits>;
-
-struct MemoryDcTraits {
-  using Type = HDC;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool IsValid(Type h) noexcept { return h != nullptr; }
-  static void Close(Type h) noexcept { ::DeleteDC(h); }
-};
-using CMemoryDc = Framework::CUniqueHandle<MemoryDcTraits>;
+using CGdiObject = Framework::CUniqueHandle<HGDIOBJ, &::DeleteObject>;
+using CMemoryDc = Framework::CUniqueHandle<HDC, &::DeleteDC>;
 
 // Puts an object into a device context and the previous one back at the end of the scope.
 class CSelectObject {
