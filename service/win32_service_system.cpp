@@ -1,5 +1,6 @@
 #include "service/win32_service_system.h"
 
+#include "foundation/path/module_path.h"
 #include "productdata/datafolder/path_text.h"
 
 #include <userenv.h>
@@ -80,21 +81,11 @@ std::uint32_t CWin32ServiceSystem::TickCount() { return ::GetTickCount(); }
 void CWin32ServiceSystem::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
 
 std::string OwnProgramFolder() {
-  std::vector<char> buffer(512);
-  for (;;) {
-    const DWORD n = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return {};
-    if (n < buffer.size()) {
-      buffer.resize(n);
-      break;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-  // The last real separator: in code page 932 a 0x5C byte may be a trail byte.
-  const std::string path(buffer.data(), buffer.size());
-  const std::size_t cut = FindLastSeparator(path);
-  if (cut == std::string::npos) return {};
-  return path.substr(0, cut + 1);
+  std::string path;
+  if (!Path::GetModulePath(nullptr, path)) return {};
+  // The folder as code page 932 splits it: a 0x5C byte may be a trail byte.
+  if (FindLastSeparator(path) == std::string::npos) return {};
+  return AddTrailingBackslash(GetAncestorFolderPath(path, 1));
 }
 
 }  // namespace Service
