@@ -4,10 +4,10 @@
 
 namespace EventNotice {
 
-bool CEventClient::Start(HINSTANCE module, HWND targetWindow, UINT targetMessage) {
+bool CEventClient::Start(HWND targetWindow, UINT targetMessage) {
   if (m_thread) return true;
   auto thread = std::make_unique<CEventClientThread>(kAnnounceMessageName, kQueryMessageName, targetWindow, targetMessage);
-  if (!thread->Start(module)) return false;
+  if (!thread->Start()) return false;
   m_thread = std::move(thread);
   return true;
 }
@@ -41,8 +41,8 @@ bool CEventClient::GetEventData(uint32_t id, int32_t& kind) {
   return ok;
 }
 
-bool CZEPHEventClient::Register(HINSTANCE module, HWND targetWindow, UINT targetMessage) {
-  return m_client.Start(module, targetWindow, targetMessage);
+bool CZEPHEventClient::Register(HWND targetWindow, UINT targetMessage) {
+  return m_client.Start(targetWindow, targetMessage);
 }
 
 }  // namespace EventNotice

@@ -18,7 +18,7 @@ class CEventClient {
   CEventClient& operator=(const CEventClient&) = delete;
 
   // A call while a thread is recorded changes nothing and succeeds.
-  bool Start(HINSTANCE module, HWND targetWindow, UINT targetMessage);
+  bool Start(HWND targetWindow, UINT targetMessage);
   void Stop();
   void AbandonOnDetach();
   // False, with kind unchanged, when nothing is registered or the id is unknown; false with
@@ -32,7 +32,7 @@ class CEventClient {
 // The product's binding: the two message names of the lock program.
 class CZEPHEventClient {
  public:
-  bool Register(HINSTANCE module, HWND targetWindow, UINT targetMessage);
+  bool Register(HWND targetWindow, UINT targetMessage);
   void Unregister() { m_client.Stop(); }
   void AbandonOnDetach() { m_client.AbandonOnDetach(); }
   bool GetEventData(uint32_t id, int32_t& kind) { return m_client.GetEventData(id, kind); }

@@ -19,8 +19,7 @@ CEventClientThread::CEventClientThread(std::string announceName, std::string que
       m_targetWindow(targetWindow),
       m_targetMessage(targetMessage) {}
 
-bool CEventClientThread::Start(HINSTANCE module) {
-  m_module = module;
+bool CEventClientThread::Start() {
   // A client may unload the library without unregistering; its code must stay mapped for as
   // long as this thread runs it.
   HoldModuleWhileRunning(&kInThisLibrary);
@@ -37,8 +36,11 @@ bool CEventClientThread::InitInstance() {
   // The window's lock is made with it; a failure to make it ends the thread here.
   auto* window = new CEventClientWnd(m_targetWindow, m_targetMessage);
   window->SetMessageNumbers(RegisterWindowMessageA(m_announceName.c_str()), RegisterWindowMessageA(m_queryName.c_str()));
-  if (!window->Create(m_module)) {  // the window object is gone already
-    CEventClientWnd::UnregisterWindowClass(m_module);
+  if (!window->Create()) {
+    delete window;
+    // The class outlives an unloaded library otherwise, with a window procedure that points
+    // into the old mapping.
+    Framework::UnregisterWindowClasses();
     return false;
   }
   m_window.store(window);
@@ -46,16 +48,10 @@ bool CEventClientThread::InitInstance() {
   return true;
 }
 
-bool CEventClientThread::PreTranslateMessage(MSG& msg) {
-  CEventClientWnd* window = m_window.load();
-  if (window != nullptr && window->PreTranslateMessage(msg)) return true;
-  return CUIThread::PreTranslateMessage(msg);
-}
-
 int CEventClientThread::ExitInstance() {
   CEventClientWnd* window = m_window.exchange(nullptr);
-  if (window != nullptr) DestroyWindow(window->Handle());  // the object deletes itself with it
-  CEventClientWnd::UnregisterWindowClass(m_module);
+  if (window != nullptr) window->DestroyWindow();  // the object deletes itself with it
+  Framework::UnregisterWindowClasses();
   return CUIThread::ExitInstance();
 }
 

@@ -20,7 +20,7 @@ class CEventClientThread : public Framework::CUIThread {
 
   // Starts the thread and returns once its message queue exists, so that a quit message posted
   // right after cannot be lost. The thread keeps this library loaded until it ends.
-  bool Start(HINSTANCE module);
+  bool Start();
   // Posts the quit message, waits up to 10 s and terminates the thread if it is still running.
   void Stop();
   // For a detach under the loader lock: waiting there would stall until the timeout, since
@@ -33,7 +33,6 @@ class CEventClientThread : public Framework::CUIThread {
  protected:
   bool InitInstance() override;
   int ExitInstance() override;
-  bool PreTranslateMessage(MSG& msg) override;
 
  private:
   std::string m_announceName;
@@ -41,7 +40,6 @@ class CEventClientThread : public Framework::CUIThread {
   HWND m_targetWindow;
   UINT m_targetMessage;
   std::atomic<CEventClientWnd*> m_window{nullptr};
-  HINSTANCE m_module = nullptr;
 };
 
 }  // namespace EventNotice

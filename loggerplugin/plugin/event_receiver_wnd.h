@@ -1,33 +1,34 @@
 // The plug-in's hidden window: HalcyraAPI posts 0x8001 with an event id to it, and each
-// event becomes one host record.
+// event becomes one host record. The object deletes itself with its window.
 #pragma once
 
 #include <windows.h>
+
+#include "framework/window.h"
 
 namespace QuorvelLogger {
 
 class CLoggerApp;
 
-class CEventReceiverWnd {
+class CEventReceiverWnd : public Framework::CWindow {
  public:
   static constexpr UINT kEventNotifyMessage = WM_APP + 1;
 
   // Null on failure.
-  static CEventReceiverWnd* Create(HINSTANCE module, CLoggerApp& app);
+  static CEventReceiverWnd* Create(CLoggerApp& app);
   // Destroys the window; the object deletes itself with it.
-  void Destroy();
-  HWND Handle() const { return m_hwnd; }
+  void Destroy() { DestroyWindow(); }
+
+ protected:
+  bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void PostNcDestroy() override { delete this; }
 
  private:
   explicit CEventReceiverWnd(CLoggerApp& app) : m_app(app) {}
-  ~CEventReceiverWnd() = default;
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  ~CEventReceiverWnd() override = default;
   LRESULT OnEventNotify(WPARAM wParam);
 
   CLoggerApp& m_app;
-  HWND m_hwnd = nullptr;
-  HINSTANCE m_module = nullptr;
-  bool m_created = false;
 };
 
 }  // namespace QuorvelLogger

@@ -1,6 +1,7 @@
 #include "loggerplugin/plugin/logger_app.h"
 
 #include "loggerplugin/core/path_text.h"
+#include "framework/window.h"
 #include "loggerplugin/plugin/event_receiver_wnd.h"
 
 namespace QuorvelLogger {
@@ -39,7 +40,7 @@ int CLoggerApp::OnInit(BOOL reset) {
   if (reset) Uninstall();
   if (!BindEventApi()) return -1;
   LoadSettings(m_module, m_settings);
-  if (m_receiver == nullptr) m_receiver = CEventReceiverWnd::Create(m_module, *this);
+  if (m_receiver == nullptr) m_receiver = CEventReceiverWnd::Create(*this);
   return m_receiver != nullptr ? 0 : -1;
 }
 
@@ -82,6 +83,8 @@ void CLoggerApp::ExitInstance(bool processExiting) {
     }
     m_receiver = nullptr;
   }
+  // A class left behind would keep a window procedure into this module after it is unloaded.
+  Framework::UnregisterWindowClasses();
   if (!m_loader) return;
   // At process exit, or while HalcyraAPI's thread still runs (the host skipped OnExit),
   // freeing the library would unmap code that thread is running: leave it loaded.
