@@ -14,18 +14,17 @@ Fn As(FARPROC proc) {
 CDllLoader::~CDllLoader() { Unload(); }
 
 bool CDllLoader::Load() {
-  if (m_module == nullptr) {
-    m_module = LoadLibraryA(m_path.c_str());
-    if (m_module != nullptr && !OnLoad()) Unload();
+  if (!m_module) {
+    m_module.Reset(LoadLibraryA(m_path.c_str()));
+    if (m_module && !OnLoad()) Unload();
   }
-  return m_module != nullptr;
+  return m_module.IsValid();
 }
 
 void CDllLoader::Unload() {
-  if (m_module == nullptr) return;
+  if (!m_module) return;
   OnUnload();
-  FreeLibrary(m_module);
-  m_module = nullptr;
+  m_module.Reset();
 }
 
 bool CEventApiLoader::OnLoad() {

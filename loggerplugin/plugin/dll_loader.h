@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "framework/handle.h"
+
 namespace QuorvelLogger {
 
 class CDllLoader {
@@ -19,9 +21,9 @@ class CDllLoader {
   bool Load();
   void Unload();
   // At process exit the library must stay: freeing it there runs its detach for nothing.
-  void Abandon() { m_module = nullptr; }
-  FARPROC GetProc(const char* name) const { return m_module == nullptr ? nullptr : GetProcAddress(m_module, name); }
-  bool IsLoaded() const { return m_module != nullptr; }
+  void Abandon() { (void)m_module.Release(); }
+  FARPROC GetProc(const char* name) const { return m_module ? GetProcAddress(m_module.Get(), name) : nullptr; }
+  bool IsLoaded() const { return m_module.IsValid(); }
 
  protected:
   virtual bool OnLoad() { return true; }
@@ -30,7 +32,7 @@ class CDllLoader {
 
  private:
   std::string m_path;
-  HMODULE m_module = nullptr;
+  Framework::CModule m_module;
 };
 
 class CEventApiLoader : public CDllLoader {
