@@ -1,5 +1,6 @@
 // A hostile pipe server for the clients' tests: it takes one client, reads its request and
 // answers with an endless stream of bytes, until the client hangs up or `cap` bytes went out.
+// Only whole blocks of 8 MiB count as gone out.
 // It runs on a thread of the test's own process, so the pipe's server is the test itself.
 #pragma once
 
@@ -52,8 +53,10 @@ class CStreamingServer {
     char request[1024];
     DWORD read = 0;
     if (!ReadFile(m_pipe, request, sizeof(request), &read, nullptr)) return;
-    // Every block begins like a success reply, so only the length tells it from one.
-    std::vector<char> block(4096, '\x5A');
+    // Every block begins like a success reply, so only the length tells it from one. A block
+    // is one write far larger than the pipe's buffer: its bytes wait in the pipe until the
+    // client has read them, so the client never sees the pipe empty before a block is over.
+    std::vector<char> block(std::size_t{8} << 20, '\x5A');
     block[0] = block[1] = block[2] = block[3] = 0;
     while (m_streamed.load() < m_cap) {
       DWORD written = 0;
