@@ -15,9 +15,13 @@ if(PRODUCT_WINDOWS)
 endif()
 
 # product_library(NAME <name> [PLATFORM_NEUTRAL] SOURCES ... [LIBS ...])
-# PLATFORM_NEUTRAL code builds in every configuration; anything else only for Windows.
+# PLATFORM_NEUTRAL code builds in every configuration; anything else only for Windows: in a
+# native configuration such a library is not made, so natively built code cannot link it.
 function(product_library)
   cmake_parse_arguments(A "PLATFORM_NEUTRAL" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_PLATFORM_NEUTRAL AND NOT PRODUCT_WINDOWS)
+    return()
+  endif()
   add_library(${A_NAME} STATIC ${A_SOURCES})
   target_link_libraries(${A_NAME} PUBLIC product_options ${A_LIBS})
 endfunction()
@@ -71,12 +75,13 @@ function(product_benchmark)
 endfunction()
 
 # product_check_binary(TARGET <target> MACHINE x64|x86 [DEF file.def] [ALLOW dll ...])
-# A host-side test that reads the built deliverable with objdump -p: machine type, the exports
+# Reads the built deliverable with objdump -p (tools/check-binary): machine type, the exports
 # the .def lists, and imports of system DLLs only (ALLOW names the outside host's own DLLs that
-# a plug-in must import).
+# a plug-in must import). A host-side test of the build tree when tests are built; tools/build
+# runs the same check on the staged, stripped file (the list goes to binary_checks.txt).
 function(product_check_binary)
   cmake_parse_arguments(A "" "TARGET;MACHINE;DEF" "ALLOW" ${ARGN})
-  if(NOT PRODUCT_WINDOWS OR NOT PRODUCT_TESTS)
+  if(NOT PRODUCT_WINDOWS)
     return()
   endif()
   set(def_arg "")
@@ -86,13 +91,19 @@ function(product_check_binary)
   foreach(dll ${A_ALLOW})
     list(APPEND def_arg --allow ${dll})
   endforeach()
-  add_test(NAME check-binary.${A_TARGET}
-           COMMAND "${PRODUCT_ROOT}/tools/check-binary" --objdump "${CMAKE_OBJDUMP}" --machine ${A_MACHINE}
-                   ${def_arg} $<TARGET_FILE:${A_TARGET}>)
-  set_property(GLOBAL APPEND PROPERTY PRODUCT_DELIVERABLES ${A_TARGET})
+  list(JOIN def_arg " " def_text)
+  set_property(GLOBAL APPEND_STRING PROPERTY PRODUCT_BINARY_CHECKS
+               "$<TARGET_FILE_NAME:${A_TARGET}> --machine ${A_MACHINE} ${def_text}\n")
+  if(PRODUCT_TESTS)
+    add_test(NAME check-binary.${A_TARGET}
+             COMMAND "${PRODUCT_ROOT}/tools/check-binary" --objdump "${CMAKE_OBJDUMP}" --machine ${A_MACHINE}
+                     ${def_arg} $<TARGET_FILE:${A_TARGET}>)
+  endif()
 endfunction()
 
-# product_deliverable(TARGET <target>) — stage the binary into dist/<x64|x86>/ on install.
+# product_deliverable(TARGET <target>) — stage the binary into dist/<x64|x86>/ on install
+# (component Deliverables), stripped of its debug information, which stays in the build tree as
+# <binary dir>/debug/<file>.debug, named in the staged file by its debug link.
 function(product_deliverable)
   cmake_parse_arguments(A "" "TARGET" "" ${ARGN})
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -102,4 +113,15 @@ function(product_deliverable)
   endif()
   install(TARGETS ${A_TARGET} RUNTIME DESTINATION ${arch} COMPONENT Deliverables
                               LIBRARY DESTINATION ${arch} COMPONENT Deliverables)
+  set(staged "\${CMAKE_INSTALL_PREFIX}/${arch}/$<TARGET_FILE_NAME:${A_TARGET}>")
+  set(debug "${CMAKE_BINARY_DIR}/debug/$<TARGET_FILE_NAME:${A_TARGET}>.debug")
+  install(CODE "
+    file(MAKE_DIRECTORY \"${CMAKE_BINARY_DIR}/debug\")
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --only-keep-debug \"${staged}\" \"${debug}\" RESULT_VARIABLE kept)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --strip-debug \"--add-gnu-debuglink=${debug}\" \"${staged}\"
+                    RESULT_VARIABLE stripped)
+    if(kept OR stripped)
+      message(FATAL_ERROR \"cannot split the debug information of ${staged}\")
+    endif()" COMPONENT Deliverables)
+  set_property(GLOBAL APPEND PROPERTY PRODUCT_DELIVERABLES ${A_TARGET})
 endfunction()

@@ -1,14 +1,4 @@
-# MinGW-w64 i686 with posix threads (std::thread, std::mutex, a working std::random_device).
-set(CMAKE_SYSTEM_NAME Windows)
+# MinGW-w64 i686 with posix threads.
+set(PRODUCT_MINGW_TRIPLE i686-w64-mingw32)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-set(CMAKE_OBJDUMP i686-w64-mingw32-objdump CACHE FILEPATH "")
-set(CMAKE_DLLTOOL i686-w64-mingw32-dlltool CACHE FILEPATH "")
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# Windows test programs run under Wine, in the one prefix a test run shares.
-set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run")
+include("${CMAKE_CURRENT_LIST_DIR}/mingw-toolchain-common.cmake")

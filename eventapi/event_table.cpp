@@ -6,19 +6,19 @@ namespace EventNotice {
 
 uint32_t CEventTable::Insert(std::vector<uint8_t> payload) {
   uint32_t id = 0;
-  for (const auto& entry : events_) {
+  for (const auto& entry : m_events) {
     if (entry.first != id) break;
     ++id;
   }
-  events_.emplace(id, std::move(payload));
+  m_events.emplace(id, std::move(payload));
   return id;
 }
 
 bool CEventTable::Take(uint32_t id, std::vector<uint8_t>& payload) {
-  auto it = events_.find(id);
-  if (it == events_.end()) return false;
+  auto it = m_events.find(id);
+  if (it == m_events.end()) return false;
   payload = std::move(it->second);
-  events_.erase(it);
+  m_events.erase(it);
   return true;
 }
 

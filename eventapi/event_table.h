@@ -22,10 +22,10 @@ class CEventTable {
   uint32_t Insert(std::vector<uint8_t> payload);
   // Moves the payload out; false when the id is unknown.
   bool Take(uint32_t id, std::vector<uint8_t>& payload);
-  size_t Size() const { return events_.size(); }
+  size_t Size() const { return m_events.size(); }
 
  private:
-  std::map<uint32_t, std::vector<uint8_t>> events_;
+  std::map<uint32_t, std::vector<uint8_t>> m_events;
 };
 
 // The kind of a payload. A payload that is too short or has a foreign prefix gives false and

@@ -1,5 +1,6 @@
-// Owners of the Win32 handles the product holds. Each owner closes its handle with the one
-// function that fits it; Release() hands the handle on and must be used, or it leaks.
+// Owners of the Win32 handles the product holds: one template over the function that closes
+// the handle, and the test of what counts as a handle. Release() hands the handle on and must
+// be used, or it leaks.
 #pragma once
 
 #include <windows.h>
@@ -13,10 +14,37 @@
 
 namespace Framework {
 
-template <typename Traits>
+namespace Detail {
+
+template <typename T>
+constexpr bool IsSet(T h) noexcept {
+  return h != nullptr;
+}
+
+// Functions disagree on whether failure is NULL or INVALID_HANDLE_VALUE, so neither is ever
+// closed.
+inline bool IsKernelHandle(HANDLE h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+
+// The predefined roots are never closed: they are not ours. They are the sign-extended values
+// 0x80000000 to 0x80000007.
+inline bool IsOpenedKey(HKEY h) noexcept {
+  const auto v = reinterpret_cast<ULONG_PTR>(h);
+  const auto first = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(static_cast<LONG>(0x80000000)));
+  return h != nullptr && !(v >= first && v <= first + 7);
+}
+
+inline void DestroyIfWindow(HWND h) noexcept {
+  if (::IsWindow(h)) ::DestroyWindow(h);
+}
+
+}  // namespace Detail
+
+// `Close` gives the handle back; `IsValid` tells a handle from a failure value. The empty value
+// is null for every kind.
+template <typename T, auto Close, auto IsValidHandle = &Detail::IsSet<T>>
 class CUniqueHandle {
  public:
-  using Type = typename Traits::Type;
+  using Type = T;
 
   CUniqueHandle() noexcept = default;
   explicit CUniqueHandle(Type h) noexcept : m_h(h) {}
@@ -30,14 +58,14 @@ class CUniqueHandle {
   ~CUniqueHandle() { Reset(); }
 
   Type Get() const noexcept { return m_h; }
-  bool IsValid() const noexcept { return Traits::IsValid(m_h); }
+  bool IsValid() const noexcept { return IsValidHandle(m_h); }
   explicit operator bool() const noexcept { return IsValid(); }
 
-  void Reset(Type h = Traits::Invalid()) noexcept {
+  void Reset(Type h = Type{}) noexcept {
     Type old = std::exchange(m_h, h);
-    if (Traits::IsValid(old)) Traits::Close(old);
+    if (IsValidHandle(old)) Close(old);
   }
-  [[nodiscard]] Type Release() noexcept { return std::exchange(m_h, Traits::Invalid()); }
+  [[nodiscard]] Type Release() noexcept { return std::exchange(m_h, Type{}); }
   // For functions that return a handle through an out-parameter; closes what was held first.
   Type* Put() noexcept {
     Reset();
@@ -45,96 +73,28 @@ class CUniqueHandle {
   }
 
  private:
-  Type m_h = Traits::Invalid();
+  Type m_h = Type{};
 };
 
-// Kernel objects: events, semaphores, threads, processes, files, pipes, mutexes. Functions
-// disagree on whether failure is NULL or INVALID_HANDLE_VALUE, so neither is ever closed.
-struct KernelHandleTraits {
-  using Type = HANDLE;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool IsValid(Type h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
-  static void Close(Type h) noexcept { ::CloseHandle(h); }
-};
-using CHandle = CUniqueHandle<KernelHandleTraits>;
-
-// An opened registry key. The predefined roots are never closed: they are not ours.
-struct RegKeyTraits {
-  using Type = HKEY;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool IsValid(Type h) noexcept {
-    // The roots are the sign-extended values 0x80000000 to 0x80000007.
-    const auto v = reinterpret_cast<ULONG_PTR>(h);
-    const auto first = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(static_cast<LONG>(0x80000000)));
-    return h != nullptr && !(v >= first && v <= first + 7);
-  }
-  static void Close(Type h) noexcept { ::RegCloseKey(h); }
-};
-using CRegKey = CUniqueHandle<RegKeyTraits>;
-
+// Kernel objects: events, semaphores, threads, processes, files, pipes, mutexes.
+using CHandle = CUniqueHandle<HANDLE, &::CloseHandle, &Detail::IsKernelHandle>;
+// An opened registry key.
+using CRegKey = CUniqueHandle<HKEY, &::RegCloseKey, &Detail::IsOpenedKey>;
 // A library loaded with LoadLibrary.
-struct ModuleTraits {
-  using Type = HMODULE;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool IsValid(Type h) noexcept { return h != nullptr; }
-  static void Close(Type h) noexcept { ::FreeLibrary(h); }
-};
-using CModule = CUniqueHandle<ModuleTraits>;
-
+using CModule = CUniqueHandle<HMODULE, &::FreeLibrary>;
 // A window created by the owner; it must be released on the thread that created it.
-struct WindowTraits {
-  using Type = HWND;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool IsValid(Type h) noexcept { return h != nullptr; }
-  static void Close(Type h) noexcept {
-    if (::IsWindow(h)) ::DestroyWindow(h);
-  }
-};
-using CWindowHandle = CUniqueHandle<WindowTraits>;
-
+using CWindowHandle = CUniqueHandle<HWND, &Detail::DestroyIfWindow>;
 // Memory the system hands out with LocalAlloc (access lists, formatted messages).
-struct LocalMemoryTraits {
-  using Type = HLOCAL;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool IsValid(Type h) noexcept { return h != nullptr; }
-  static void Close(Type h) noexcept { ::LocalFree(h); }
-};
-using CLocalMemory = CUniqueHandle<LocalMemoryTraits>;
-
+using CLocalMemory = CUniqueHandle<HLOCAL, &::LocalFree>;
 // Memory from the COM task allocator, which is also the shell's allocator (item lists).
-struct CoTaskMemoryTraits {
-  using Type = void*;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool IsValid(Type h) noexcept { return h != nullptr; }
-  static void Close(Type h) noexcept { ::CoTaskMemFree(h); }
-};
-using CCoTaskMemory = CUniqueHandle<CoTaskMemoryTraits>;
-
+using CCoTaskMemory = CUniqueHandle<void*, &::CoTaskMemFree>;
 // The service manager and its services.
-struct ServiceHandleTraits {
-  using Type = SC_HANDLE;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool IsValid(Type h) noexcept { return h != nullptr; }
-  static void Close(Type h) noexcept { ::CloseServiceHandle(h); }
-};
-using CServiceHandle = CUniqueHandle<ServiceHandleTraits>;
-
+using CServiceHandle = CUniqueHandle<SC_HANDLE, &::CloseServiceHandle>;
 // A device-notification registration of a window.
-struct DeviceNotificationTraits {
-  using Type = HDEVNOTIFY;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool IsValid(Type h) noexcept { return h != nullptr; }
-  static void Close(Type h) noexcept { ::UnregisterDeviceNotification(h); }
-};
-using CDeviceNotification = CUniqueHandle<DeviceNotificationTraits>;
-
+using CDeviceNotification = CUniqueHandle<HDEVNOTIFY, &::UnregisterDeviceNotification>;
 // A SID made with AllocateAndInitializeSid.
-struct SidTraits {
-  using Type = PSID;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool IsValid(Type h) noexcept { return h != nullptr; }
-  static void Close(Type h) noexcept { ::FreeSid(h); }
-};
-using CSid = CUniqueHandle<SidTraits>;
+using CSid = CUniqueHandle<PSID, &::FreeSid>;
+// A hook set with SetWindowsHookEx. A thread hook must be removed while its thread still runs.
+using CHookHandle = CUniqueHandle<HHOOK, &::UnhookWindowsHookEx>;
 
 }  // namespace Framework

@@ -1,11 +1,12 @@
-// Security attributes with an explicit access list whose trustees are well-known SIDs. Account
-// names differ on localized systems ("Administrators" is not the Japanese name), a SID does
-// not, so a list built from names can fail where this one cannot.
+// The one builder of security attributes: a descriptor with an explicit access list whose
+// trustees are given by SID. Account names differ on localized systems ("Administrators" is not
+// the Japanese name), a SID does not, so a list built from names can fail where this one cannot.
 #pragma once
 
 #include <windows.h>
 #include <accctrl.h>
 
+#include <utility>
 #include <vector>
 
 #include "framework/handle.h"
@@ -13,10 +14,22 @@
 namespace Framework {
 
 struct CAccessEntry {
+  // The trustee, when it is a well-known one; `sid` names any other.
   WELL_KNOWN_SID_TYPE trustee;
   DWORD accessMask;
   DWORD inheritance;  // NO_INHERITANCE, SUB_CONTAINERS_AND_OBJECTS_INHERIT, INHERIT_ONLY, ...
+  // The bytes of an account's own SID (a user's, say); when given, `trustee` is not used.
+  std::vector<BYTE> sid = {};
+
+  static CAccessEntry ForSid(std::vector<BYTE> sid, DWORD accessMask, DWORD inheritance) {
+    return {WinNullSid, accessMask, inheritance, std::move(sid)};
+  }
 };
+
+// The list of an object that every signed-in user shares: CREATOR OWNER with full control
+// (inherit only), SYSTEM and Administrators with full control, INTERACTIVE with
+// `interactiveAccess`, each inherited by sub-containers and objects.
+std::vector<CAccessEntry> SharedObjectAccess(DWORD interactiveAccess);
 
 class CSecurityAttributes {
  public:

@@ -17,9 +17,16 @@ bool CUIThread::Start(int priority) {
   CHandle ready(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
   if (!ready) return false;
   m_queueReady = ready.Get();
+  if (m_moduleAddress != nullptr &&
+      !::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, static_cast<LPCSTR>(m_moduleAddress),
+                            m_heldModule.Put())) {
+    m_queueReady = nullptr;
+    return false;
+  }
   unsigned id = 0;
   const auto raw = ::_beginthreadex(nullptr, 0, &CUIThread::ThreadProc, this, CREATE_SUSPENDED, &id);
   if (raw == 0) {
+    m_heldModule.Reset();
     m_queueReady = nullptr;
     return false;
   }
@@ -36,6 +43,8 @@ bool CUIThread::Start(int priority) {
 
 unsigned __stdcall CUIThread::ThreadProc(void* self) {
   auto* thread = static_cast<CUIThread*>(self);
+  // Taken now: the owner may free the object as soon as the code below has run.
+  const HMODULE held = thread->m_heldModule.Release();
   MSG msg;
   // The first message call makes the queue; the owner may post from now on.
   ::PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
@@ -43,6 +52,8 @@ unsigned __stdcall CUIThread::ThreadProc(void* self) {
   t_current = thread;
   const int code = thread->RunOnThread();
   t_current = nullptr;
+  // The reference keeps this very code mapped until the thread is gone.
+  if (held != nullptr) ::FreeLibraryAndExitThread(held, static_cast<DWORD>(code));
   return static_cast<unsigned>(code);
 }
 

@@ -46,6 +46,11 @@ class CUIThread {
   void SetMainWindow(HWND window) noexcept { m_mainWindow = window; }
   HWND MainWindow() const noexcept { return m_mainWindow; }
 
+  // Keeps the module that holds `address` loaded while the thread runs and lets go of it as
+  // the thread's very last step, for a thread of a library that its client may unload while
+  // the thread still runs the library's code. Set before Start.
+  void HoldModuleWhileRunning(const void* address) noexcept { m_moduleAddress = address; }
+
   // Messages are taken with the wide functions when set, so that UTF-16 windows see their
   // characters unconverted. Set before Start.
   void SetWideMessages(bool wide) noexcept { m_wideMessages = wide; }
@@ -79,6 +84,8 @@ class CUIThread {
   CHandle m_thread;
   DWORD m_threadId = 0;
   HANDLE m_queueReady = nullptr;  // owned by Start while it waits
+  const void* m_moduleAddress = nullptr;
+  CModule m_heldModule;  // handed to the thread, which frees it as it ends
   HWND m_mainWindow = nullptr;
   bool m_wideMessages = false;
   int m_quitCode = 0;

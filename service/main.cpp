@@ -7,14 +7,16 @@
 #include <cstring>
 #include <memory>
 
-#include "productdata/datafolder/path_mgr.h"
 #include "productdata/startup/startup_import.h"
 #include "service/launcher_service.h"
+#include "service/service_main.h"
 #include "service/win32_service_system.h"
 
 namespace {
 
 Service::CWin32ServiceSystem g_system;
+// Made before the control handler is registered, and never replaced after: the handler, on the
+// dispatcher's thread, only ever sees it whole.
 std::unique_ptr<Service::CLauncherService> g_service;
 char g_serviceName[512];
 
@@ -27,15 +29,19 @@ DWORD WINAPI ServiceHandlerEx(DWORD control, DWORD eventType, LPVOID eventData, 
 }
 
 void WINAPI ServiceMain(DWORD, LPSTR*) {
-  try {
-    const SERVICE_STATUS_HANDLE handle = ::RegisterServiceCtrlHandlerExA(Service::kServiceName, ServiceHandlerEx, nullptr);
-    if (handle == nullptr) return;
-    g_system.SetStatusHandle(handle);
-    Service::LauncherPaths paths{Service::OwnProgramFolder(), CQuorvelPathMgr().GetDataFolderPath() + "\\"};
-    g_service = std::make_unique<Service::CLauncherService>(g_system, paths, [] { Quorvel::Startup::RunServiceStartupImport(); });
-    g_service->Run();
-  } catch (...) {
-  }
+  Service::RunServiceMain(
+      g_system, g_service,
+      [] {
+        return std::make_unique<Service::CLauncherService>(g_system, Service::ProductPaths(Service::OwnProgramFolder()),
+                                                           [] { Quorvel::Startup::RunServiceStartupImport(); });
+      },
+      [] {
+        const SERVICE_STATUS_HANDLE handle =
+            ::RegisterServiceCtrlHandlerExA(Service::kServiceName, ServiceHandlerEx, nullptr);
+        if (handle == nullptr) return false;
+        g_system.SetStatusHandle(handle);
+        return true;
+      });
 }
 
 }  // namespace

@@ -35,5 +35,7 @@ inline constexpr std::uint32_t kControlProductStop = 128;
 inline constexpr std::uint32_t kSessionLogon = 5;
 
 inline constexpr std::uint32_t kErrorPipeNotConnected = 233;
+// The exit code of a start that failed with an exception (ERROR_EXCEPTION_IN_SERVICE).
+inline constexpr std::uint32_t kErrorExceptionInService = 1064;
 
 }  // namespace Service

@@ -28,7 +28,8 @@ class ISystem {
   virtual bool CreateEnvironment(SystemHandle token, void** environment) = 0;
   virtual void DestroyEnvironment(void* environment) = 0;
   // Starts `application` with the writable `commandLine`, no inherited handles, a Unicode
-  // environment and the service's current folder. Answers 0 or the Windows error code.
+  // environment and the service's current folder, on the user's desktop winsta0\default.
+  // Answers 0 or the Windows error code.
   virtual std::uint32_t CreateProcessAsUser(SystemHandle token, const std::string& application,
                                             std::string& commandLine, void* environment,
                                             SystemHandle* process, SystemHandle* thread) = 0;

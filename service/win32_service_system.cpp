@@ -1,5 +1,6 @@
 #include "service/win32_service_system.h"
 
+#include "foundation/path/module_path.h"
 #include "productdata/datafolder/path_text.h"
 
 #include <userenv.h>
@@ -18,7 +19,8 @@ bool CWin32ServiceSystem::SetStatus(const ServiceStatus& status) {
   s.dwServiceSpecificExitCode = status.serviceSpecificExitCode;
   s.dwCheckPoint = status.checkPoint;
   s.dwWaitHint = status.waitHint;
-  return statusHandle_ != nullptr && ::SetServiceStatus(statusHandle_, &s) != FALSE;
+  const SERVICE_STATUS_HANDLE handle = m_statusHandle.load();
+  return handle != nullptr && ::SetServiceStatus(handle, &s) != FALSE;
 }
 
 bool CWin32ServiceSystem::QueryUserToken(std::uint32_t session, SystemHandle* token) {
@@ -53,6 +55,10 @@ std::uint32_t CWin32ServiceSystem::CreateProcessAsUser(SystemHandle token, const
                                                        SystemHandle* process, SystemHandle* thread) {
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
+  // A service's own window station is one that no user sees; the programs exist to be seen (the
+  // lock screen, the agent's dialog), so they go to the user's interactive desktop.
+  char desktop[] = "winsta0\\default";
+  startup.lpDesktop = desktop;
   PROCESS_INFORMATION info{};
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');
@@ -75,21 +81,11 @@ std::uint32_t CWin32ServiceSystem::TickCount() { return ::GetTickCount(); }
 void CWin32ServiceSystem::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
 
 std::string OwnProgramFolder() {
-  std::vector<char> buffer(512);
-  for (;;) {
-    const DWORD n = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return {};
-    if (n < buffer.size()) {
-      buffer.resize(n);
-      break;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-  // The last real separator: in code page 932 a 0x5C byte may be a trail byte.
-  const std::string path(buffer.data(), buffer.size());
-  const std::size_t cut = FindLastSeparator(path);
-  if (cut == std::string::npos) return {};
-  return path.substr(0, cut + 1);
+  std::string path;
+  if (!Path::GetModulePath(nullptr, path)) return {};
+  // The folder as code page 932 splits it: a 0x5C byte may be a trail byte.
+  if (FindLastSeparator(path) == std::string::npos) return {};
+  return AddTrailingBackslash(GetAncestorFolderPath(path, 1));
 }
 
 }  // namespace Service

@@ -4,14 +4,17 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include "service/service_system.h"
 
 namespace Service {
 
 class CWin32ServiceSystem final : public ISystem {
  public:
-  // The handle RegisterServiceCtrlHandlerExA gave; status reports go nowhere without one.
-  void SetStatusHandle(SERVICE_STATUS_HANDLE handle) { statusHandle_ = handle; }
+  // The handle RegisterServiceCtrlHandlerExA gave; status reports go nowhere without one. The
+  // control handler may report from the dispatcher's thread while it is being set.
+  void SetStatusHandle(SERVICE_STATUS_HANDLE handle) { m_statusHandle.store(handle); }
 
   bool SetStatus(const ServiceStatus& status) override;
   bool QueryUserToken(std::uint32_t session, SystemHandle* token) override;
@@ -27,7 +30,7 @@ class CWin32ServiceSystem final : public ISystem {
   void Sleep(std::uint32_t milliseconds) override;
 
  private:
-  SERVICE_STATUS_HANDLE statusHandle_ = nullptr;
+  std::atomic<SERVICE_STATUS_HANDLE> m_statusHandle{nullptr};
 };
 
 // The folder of this process's program file, with a trailing backslash; empty when it cannot

@@ -5,14 +5,7 @@
 
 namespace Quorvel::CredentialProviderUICommand {
 
-CCPClient::CCPClient(std::int32_t providerId) : CClient(CNameManagerW::GetCPServerName(providerId), kPipeBufferSize) {
-  SetReplyTimeout(kReplyTimeoutMs);
-}
-
-bool CCPClient::Exchange(const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& reply) {
-  if (request.size() > kMaxMessageSize) return false;
-  return Transact(request.data(), static_cast<std::uint32_t>(request.size()), reply) == 1;
-}
+CCPClient::CCPClient(std::int32_t providerId) : CCommandChannelClient(CNameManagerW::GetCPServerName(providerId)) {}
 
 std::unique_ptr<ICommandChannel> CPipeProviderConnector::Connect(std::int32_t providerId) {
   auto client = std::make_unique<CCPClient>(providerId);

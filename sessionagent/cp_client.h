@@ -1,22 +1,18 @@
-// The session agent's client of the credential provider's pipe, with a bounded reply wait.
+// The session agent's client of the credential provider's pipe, with one deadline for each
+// whole reply and the servers' own size cap.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-#include "foundation/pipe/command_client.h"
-#include "productdata/protocol/channels.h"
+#include "productdata/protocol/command_channel_client.h"
 #include "sessionagent/provider_link.h"
 
 namespace Quorvel::CredentialProviderUICommand {
 
-class CCPClient : public Pipe::Command::CClient, public ICommandChannel {
+class CCPClient : public CCommandChannelClient {
  public:
   explicit CCPClient(std::int32_t providerId);
-
-  bool Exchange(const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& reply) override;
-  std::uint32_t GetServerProcessId() const override { return CClient::GetServerProcessId(); }
 };
 
 // Opens the provider's pipe: once, then every 10 ms until 1000 ms have passed.

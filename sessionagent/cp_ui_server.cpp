@@ -1,9 +1,11 @@
 #include "sessionagent/cp_ui_server.h"
 
 #include <windows.h>
-#include <aclapi.h>
+
+#include <utility>
 
 #include "framework/handle.h"
+#include "framework/security_attributes.h"
 #include "productdata/protocol/name_manager.h"
 #include "productdata/protocol/pipe_reply_channel.h"
 #include "productdata/protocol/protocol_constants.h"
@@ -53,28 +55,14 @@ bool CCPUIServer::Create() {
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, process.Put())) return false;
   std::vector<std::uint8_t> self;
   if (!ReadTokenUser(process.Get(), self)) return false;
-  std::uint8_t system[SECURITY_MAX_SID_SIZE];
-  DWORD systemSize = sizeof(system);
-  if (!CreateWellKnownSid(WinLocalSystemSid, nullptr, system, &systemSize)) return false;
-
-  EXPLICIT_ACCESS_W entries[2] = {};
-  PSID sids[2] = {system, self.data()};
-  for (int i = 0; i < 2; ++i) {
-    entries[i].grfAccessPermissions = GENERIC_READ | GENERIC_WRITE;
-    entries[i].grfAccessMode = SET_ACCESS;
-    entries[i].grfInheritance = NO_INHERITANCE;
-    entries[i].Trustee.TrusteeForm = TRUSTEE_IS_SID;
-    entries[i].Trustee.TrusteeType = TRUSTEE_IS_USER;
-    entries[i].Trustee.ptstrName = static_cast<LPWSTR>(sids[i]);
-  }
-  PACL rawAcl = nullptr;
-  if (SetEntriesInAclW(2, entries, nullptr, &rawAcl) != ERROR_SUCCESS) return false;
-  Framework::CLocalMemory acl(rawAcl);
-  SECURITY_DESCRIPTOR descriptor;
-  if (!InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION)) return false;
-  if (!SetSecurityDescriptorDacl(&descriptor, TRUE, rawAcl, FALSE)) return false;
-  SECURITY_ATTRIBUTES attributes{sizeof(attributes), &descriptor, FALSE};
-  return CreateWithSecurity(&attributes);
+  constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
+  Framework::CSecurityAttributes security;
+  const DWORD built = security.Build({
+      {WinLocalSystemSid, kReadWrite, NO_INHERITANCE},
+      Framework::CAccessEntry::ForSid(std::move(self), kReadWrite, NO_INHERITANCE),
+  });
+  if (built != ERROR_SUCCESS) return false;
+  return CreateWithSecurity(security.Get());
 }
 
 void CCPUIServer::OnReceive(const std::vector<std::uint8_t>& message, std::uint32_t clientProcessId) {

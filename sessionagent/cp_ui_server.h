@@ -54,9 +54,8 @@ class CCPUIServer : private Detail::CAgentLinks,
                     public CBoundedReadServer<Pipe::Command::CServer>,
                     public CCPUIServerHandler {
  public:
-  // `policy` decides who may attach; by default (the shipped agent) the client must be the
-  // provider it names and run as LocalSystem. Tests narrow it, as under Wine every process
-  // runs as one user.
+  // `policy` decides who may attach; by default the client must be the provider it names and
+  // run as LocalSystem, as the logon UI that hosts the provider does.
   explicit CCPUIServer(std::unique_ptr<IAttachPolicy> policy = nullptr);
   ~CCPUIServer() override;
 

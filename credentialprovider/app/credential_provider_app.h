@@ -8,7 +8,7 @@
 #include <atomic>
 
 #include "credentialprovider/core/core.h"
-#include "framework/hook_handle.h"
+#include "framework/handle.h"
 
 namespace CredentialProvider {
 

@@ -17,7 +17,7 @@
 #include "credentialprovider/core/credential_provider_wnd.h"
 #include "foundation/event/usb_change_receive_wnd.h"
 #include "foundation/usb/enumerator_ui_thread.h"
-#include "framework/hook_handle.h"
+#include "framework/handle.h"
 #include "framework/semaphore_lock.h"
 #include "framework/timer_handle.h"
 #include "productdata/auth/auth_manager.h"

@@ -4,34 +4,34 @@
 
 namespace EventNotice {
 
-bool CEventClient::Start(HINSTANCE module, HWND targetWindow, UINT targetMessage) {
-  if (thread_) return true;
+bool CEventClient::Start(HWND targetWindow, UINT targetMessage) {
+  if (m_thread) return true;
   auto thread = std::make_unique<CEventClientThread>(kAnnounceMessageName, kQueryMessageName, targetWindow, targetMessage);
-  if (!thread->Start(module)) return false;
-  thread_ = std::move(thread);
+  if (!thread->Start()) return false;
+  m_thread = std::move(thread);
   return true;
 }
 
 void CEventClient::Stop() {
-  if (!thread_) return;
-  thread_->Stop();
-  thread_.reset();
+  if (!m_thread) return;
+  m_thread->Stop();
+  m_thread.reset();
 }
 
 void CEventClient::AbandonOnDetach() {
-  if (!thread_) return;
-  if (thread_->HasEnded()) {  // its start failed: nothing to wait for
-    thread_.reset();
+  if (!m_thread) return;
+  if (m_thread->HasEnded()) {  // its start failed: nothing to wait for
+    m_thread.reset();
     return;
   }
-  thread_->PostQuitWithoutWaiting();
+  m_thread->PostQuitWithoutWaiting();
   // The thread may still use its object: leave it rather than free it under its feet.
-  (void)thread_.release();
+  (void)m_thread.release();
 }
 
 bool CEventClient::GetEventData(uint32_t id, int32_t& kind) {
-  if (!thread_) return false;
-  CEventClientWnd* window = thread_->Window();
+  if (!m_thread) return false;
+  CEventClientWnd* window = m_thread->Window();
   if (window == nullptr) return false;
   std::vector<uint8_t> payload;
   if (!window->TakeEvent(id, payload)) return false;
@@ -41,8 +41,8 @@ bool CEventClient::GetEventData(uint32_t id, int32_t& kind) {
   return ok;
 }
 
-bool CZEPHEventClient::Register(HINSTANCE module, HWND targetWindow, UINT targetMessage) {
-  return client_.Start(module, targetWindow, targetMessage);
+bool CZEPHEventClient::Register(HWND targetWindow, UINT targetMessage) {
+  return m_client.Start(targetWindow, targetMessage);
 }
 
 }  // namespace EventNotice

@@ -18,7 +18,7 @@ class CEventClient {
   CEventClient& operator=(const CEventClient&) = delete;
 
   // A call while a thread is recorded changes nothing and succeeds.
-  bool Start(HINSTANCE module, HWND targetWindow, UINT targetMessage);
+  bool Start(HWND targetWindow, UINT targetMessage);
   void Stop();
   void AbandonOnDetach();
   // False, with kind unchanged, when nothing is registered or the id is unknown; false with
@@ -26,19 +26,19 @@ class CEventClient {
   bool GetEventData(uint32_t id, int32_t& kind);
 
  private:
-  std::unique_ptr<CEventClientThread> thread_;
+  std::unique_ptr<CEventClientThread> m_thread;
 };
 
 // The product's binding: the two message names of the lock program.
 class CZEPHEventClient {
  public:
-  bool Register(HINSTANCE module, HWND targetWindow, UINT targetMessage);
-  void Unregister() { client_.Stop(); }
-  void AbandonOnDetach() { client_.AbandonOnDetach(); }
-  bool GetEventData(uint32_t id, int32_t& kind) { return client_.GetEventData(id, kind); }
+  bool Register(HWND targetWindow, UINT targetMessage);
+  void Unregister() { m_client.Stop(); }
+  void AbandonOnDetach() { m_client.AbandonOnDetach(); }
+  bool GetEventData(uint32_t id, int32_t& kind) { return m_client.GetEventData(id, kind); }
 
  private:
-  CEventClient client_;
+  CEventClient m_client;
 };
 
 }  // namespace EventNotice

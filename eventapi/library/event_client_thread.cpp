@@ -1,109 +1,58 @@
 #include "eventapi/library/event_client_thread.h"
 
+#include <utility>
+
 namespace EventNotice {
 
 namespace {
 
 constexpr DWORD kStopTimeoutMs = 10000;
+// Any address inside this library names it.
+const char kInThisLibrary = 0;
 
 }  // namespace
 
 CEventClientThread::CEventClientThread(std::string announceName, std::string queryName, HWND targetWindow,
                                        UINT targetMessage)
-    : announceName_(std::move(announceName)),
-      queryName_(std::move(queryName)),
-      targetWindow_(targetWindow),
-      targetMessage_(targetMessage) {}
+    : m_announceName(std::move(announceName)),
+      m_queryName(std::move(queryName)),
+      m_targetWindow(targetWindow),
+      m_targetMessage(targetMessage) {}
 
-CEventClientThread::~CEventClientThread() {
-  if (thread_ != nullptr) CloseHandle(thread_);
-  if (queueReady_ != nullptr) CloseHandle(queueReady_);
-}
-
-bool CEventClientThread::Start(HINSTANCE module) {
-  module_ = module;
-  queueReady_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (queueReady_ == nullptr) return false;
-  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                          reinterpret_cast<LPCSTR>(&CEventClientThread::ThreadProc), &moduleReference_)) {
-    moduleReference_ = nullptr;
-  }
-  thread_ = CreateThread(nullptr, 0, &CEventClientThread::ThreadProc, this, CREATE_SUSPENDED, &threadId_);
-  if (thread_ == nullptr) {
-    if (moduleReference_ != nullptr) FreeLibrary(moduleReference_);
-    moduleReference_ = nullptr;
-    return false;
-  }
-  SetThreadPriority(thread_, THREAD_PRIORITY_NORMAL);
-  ResumeThread(thread_);
-  const HANDLE handles[2] = {queueReady_, thread_};
-  WaitForMultipleObjects(2, handles, FALSE, kStopTimeoutMs);
-  return true;
+bool CEventClientThread::Start() {
+  // A client may unload the library without unregistering; its code must stay mapped for as
+  // long as this thread runs it.
+  HoldModuleWhileRunning(&kInThisLibrary);
+  return CUIThread::Start(THREAD_PRIORITY_NORMAL);
 }
 
 void CEventClientThread::Stop() {
-  if (thread_ == nullptr) return;
-  PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-  if (WaitForSingleObject(thread_, kStopTimeoutMs) == WAIT_TIMEOUT) TerminateThread(thread_, 0xFFFFFFFF);
+  if (ThreadHandle() != nullptr) Framework::QuitThreadAndWait(*this, kStopTimeoutMs);
 }
 
-void CEventClientThread::PostQuitWithoutWaiting() {
-  if (thread_ != nullptr) PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-}
-
-DWORD WINAPI CEventClientThread::ThreadProc(void* parameter) {
-  auto* self = static_cast<CEventClientThread*>(parameter);
-  const HMODULE moduleReference = self->moduleReference_;
-  DWORD result = 0;
-  try {
-    MSG msg;
-    PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-    SetEvent(self->queueReady_);
-    if (self->InitInstance()) {
-      self->Run();
-      self->ExitInstance();
-    } else {
-      result = 1;
-    }
-  } catch (...) {
-    result = 1;
-  }
-  // The reference taken at start keeps this code mapped while the thread runs, even when
-  // the client unloads the library without unregistering; it is dropped as the thread ends.
-  if (moduleReference != nullptr) FreeLibraryAndExitThread(moduleReference, result);
-  return result;
-}
+void CEventClientThread::PostQuitWithoutWaiting() { PostThreadMessage(WM_QUIT, 0, 0); }
 
 bool CEventClientThread::InitInstance() {
-  auto* window = new CEventClientWnd(targetWindow_, targetMessage_);
-  window->SetMessageNumbers(RegisterWindowMessageA(announceName_.c_str()), RegisterWindowMessageA(queryName_.c_str()));
-  if (!window->HasLock()) {
+  // The window's lock is made with it; a failure to make it ends the thread here.
+  auto* window = new CEventClientWnd(m_targetWindow, m_targetMessage);
+  window->SetMessageNumbers(RegisterWindowMessageA(m_announceName.c_str()), RegisterWindowMessageA(m_queryName.c_str()));
+  if (!window->Create()) {
     delete window;
+    // The class outlives an unloaded library otherwise, with a window procedure that points
+    // into the old mapping.
+    Framework::UnregisterWindowClasses();
     return false;
   }
-  if (!window->Create(module_)) {  // the window object is gone already
-    CEventClientWnd::UnregisterWindowClass(module_);
-    return false;
-  }
-  window_.store(window);
+  m_window.store(window);
   window->BroadcastAnnounce();
   return true;
 }
 
-void CEventClientThread::Run() {
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    CEventClientWnd* window = window_.load();
-    if (window != nullptr && window->PreTranslateMessage(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
-void CEventClientThread::ExitInstance() {
-  CEventClientWnd* window = window_.exchange(nullptr);
-  if (window != nullptr) DestroyWindow(window->Handle());  // the object deletes itself with it
-  CEventClientWnd::UnregisterWindowClass(module_);
+int CEventClientThread::ExitInstance() {
+  CEventClientWnd* window = m_window.exchange(nullptr);
+  if (window != nullptr) window->DestroyWindow();  // the object deletes itself with it
+  Framework::UnregisterWindowClasses();
+  return CUIThread::ExitInstance();
 }
 
 }  // namespace EventNotice

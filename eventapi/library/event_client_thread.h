@@ -8,44 +8,38 @@
 #include <string>
 
 #include "eventapi/library/event_client_wnd.h"
+#include "framework/ui_thread.h"
 
 namespace EventNotice {
 
-class CEventClientThread {
+class CEventClientThread : public Framework::CUIThread {
  public:
   CEventClientThread(std::string announceName, std::string queryName, HWND targetWindow, UINT targetMessage);
-  virtual ~CEventClientThread();
   CEventClientThread(const CEventClientThread&) = delete;
   CEventClientThread& operator=(const CEventClientThread&) = delete;
 
-  // Creates the thread suspended, then resumes it and waits until its message queue exists,
-  // so that a quit message posted right after cannot be lost.
-  bool Start(HINSTANCE module);
+  // Starts the thread and returns once its message queue exists, so that a quit message posted
+  // right after cannot be lost. The thread keeps this library loaded until it ends.
+  bool Start();
   // Posts the quit message, waits up to 10 s and terminates the thread if it is still running.
   void Stop();
   // For a detach under the loader lock: waiting there would stall until the timeout, since
   // the thread cannot finish while the lock is held.
   void PostQuitWithoutWaiting();
 
-  bool HasEnded() const { return thread_ == nullptr || WaitForSingleObject(thread_, 0) == WAIT_OBJECT_0; }
-  CEventClientWnd* Window() const { return window_.load(); }
+  bool HasEnded() const { return !IsRunning(); }
+  CEventClientWnd* Window() const { return m_window.load(); }
+
+ protected:
+  bool InitInstance() override;
+  int ExitInstance() override;
 
  private:
-  static DWORD WINAPI ThreadProc(void* parameter);
-  bool InitInstance();
-  void ExitInstance();
-  void Run();
-
-  std::string announceName_;
-  std::string queryName_;
-  HWND targetWindow_;
-  UINT targetMessage_;
-  std::atomic<CEventClientWnd*> window_{nullptr};
-  HINSTANCE module_ = nullptr;
-  HANDLE thread_ = nullptr;
-  DWORD threadId_ = 0;
-  HANDLE queueReady_ = nullptr;
-  HMODULE moduleReference_ = nullptr;  // released by the thread as it ends
+  std::string m_announceName;
+  std::string m_queryName;
+  HWND m_targetWindow;
+  UINT m_targetMessage;
+  std::atomic<CEventClientWnd*> m_window{nullptr};
 };
 
 }  // namespace EventNotice

@@ -1,64 +1,47 @@
 #include "eventapi/library/event_client_wnd.h"
 
-#include <new>
+#include <string>
 
 namespace EventNotice {
 
-namespace {
-
-constexpr char kWindowClass[] = "HalcyraEventClientWnd";
-
-bool RegisterWindowClass(HINSTANCE module, WNDPROC procedure) {
-  WNDCLASSA windowClass = {};
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = module;
-  windowClass.lpszClassName = kWindowClass;
-  return RegisterClassA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
-}  // namespace
-
-void CEventClientWnd::UnregisterWindowClass(HINSTANCE module) { UnregisterClassA(kWindowClass, module); }
-
 CEventClientWnd::CEventClientWnd(HWND targetWindow, UINT targetMessage)
-    : targetWindow_(targetWindow), targetMessage_(targetMessage) {}
+    : m_targetWindow(targetWindow), m_targetMessage(targetMessage) {}
 
-bool CEventClientWnd::Create(HINSTANCE module) {
-  if (!RegisterWindowClass(module, &CEventClientWnd::WindowProc)) {
-    delete this;
-    return false;
-  }
+bool CEventClientWnd::Create() {
+  const std::string windowClass = Framework::RegisterWindowClass(CS_HREDRAW | CS_VREDRAW);
+  if (windowClass.empty()) return false;
   // Top-level, not message-only: broadcasts reach top-level windows only.
-  const HWND hwnd = CreateWindowExA(0, kWindowClass, "", 0, -100, -100, 101, 101, nullptr, nullptr, module, this);
-  if (hwnd == nullptr) {
-    delete this;
-    return false;
-  }
-  created_ = true;
-  return true;
+  return CreateEx(0, windowClass.c_str(), "", 0, RECT{-100, -100, 1, 1}, nullptr, 0);
 }
 
 void CEventClientWnd::BroadcastAnnounce() const {
   DWORD recipients = BSM_APPLICATIONS;
-  BroadcastSystemMessageA(BSF_POSTMESSAGE | BSF_IGNORECURRENTTASK, &recipients, announceMessage_,
-                          reinterpret_cast<WPARAM>(hwnd_), 0);
+  BroadcastSystemMessageA(BSF_POSTMESSAGE | BSF_IGNORECURRENTTASK, &recipients, m_announceMessage,
+                          reinterpret_cast<WPARAM>(Handle()), 0);
 }
 
-bool CEventClientWnd::PreTranslateMessage(const MSG& msg) {
+bool CEventClientWnd::PreTranslateMessage(MSG& msg) {
   // The query broadcast also reaches the thread's other top-level windows (its input-method
   // window); answering each of them would announce this window twice and double every event.
-  if (msg.hwnd != hwnd_ || msg.message != queryMessage_ || queryMessage_ == 0) return false;
+  if (msg.hwnd != Handle() || msg.message != m_queryMessage || m_queryMessage == 0) return false;
   BroadcastAnnounce();
   return true;
 }
 
 bool CEventClientWnd::TakeEvent(uint32_t id, std::vector<uint8_t>& payload) {
-  CSemaphoreLock hold(lock_);
-  return table_.Take(id, payload);
+  Framework::CScopeLock hold(m_lock);
+  return m_table.Take(id, payload);
 }
 
-LRESULT CEventClientWnd::OnCopyData(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+bool CEventClientWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message != WM_COPYDATA) return false;
+  // Out of memory while copying an event: the window's base drops the event and the window
+  // lives on.
+  result = OnCopyData(wParam, lParam);
+  return true;
+}
+
+LRESULT CEventClientWnd::OnCopyData(WPARAM wParam, LPARAM lParam) {
   // Any process on the desktop can send this; a missing or empty block is kept as an empty
   // payload, which the fetch answers with FALSE.
   std::vector<uint8_t> payload;
@@ -69,34 +52,11 @@ LRESULT CEventClientWnd::OnCopyData(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   }
   uint32_t id = 0;
   {
-    CSemaphoreLock hold(lock_);
-    id = table_.Insert(std::move(payload));
+    Framework::CScopeLock hold(m_lock);
+    id = m_table.Insert(std::move(payload));
   }
-  PostMessageA(targetWindow_, targetMessage_, id, 0);
-  return DefWindowProcA(hwnd, WM_COPYDATA, wParam, lParam);
-}
-
-LRESULT CALLBACK CEventClientWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<CEventClientWnd*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<CEventClientWnd*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
-  try {
-    if (message == WM_COPYDATA) return self->OnCopyData(hwnd, wParam, lParam);
-  } catch (...) {
-    // Out of memory while copying an event: the event is dropped, the window lives on.
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-  }
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    // A creation that failed half-way is cleaned up by Create itself.
-    if (self->created_) delete self;
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-  }
-  return DefWindowProcA(hwnd, message, wParam, lParam);
+  ::PostMessageA(m_targetWindow, m_targetMessage, id, 0);
+  return DefaultProc(WM_COPYDATA, wParam, lParam);
 }
 
 }  // namespace EventNotice

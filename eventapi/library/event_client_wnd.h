@@ -1,5 +1,5 @@
 // The library's hidden top-level window: the lock program finds it through the announce
-// broadcast and sends it every event as copied data.
+// broadcast and sends it every event as copied data. The object deletes itself with its window.
 #pragma once
 
 #include <windows.h>
@@ -8,46 +8,43 @@
 #include <vector>
 
 #include "eventapi/event_table.h"
-#include "eventapi/library/semaphore_lock.h"
+#include "framework/semaphore_lock.h"
+#include "framework/window.h"
 
 namespace EventNotice {
 
-class CEventClientWnd {
+class CEventClientWnd : public Framework::CWindow {
  public:
+  // Throws when the table's lock cannot be made.
   CEventClientWnd(HWND targetWindow, UINT targetMessage);
-  virtual ~CEventClientWnd() = default;
-  CEventClientWnd(const CEventClientWnd&) = delete;
-  CEventClientWnd& operator=(const CEventClientWnd&) = delete;
+  ~CEventClientWnd() override = default;
 
   void SetMessageNumbers(UINT announce, UINT query) {
-    announceMessage_ = announce;
-    queryMessage_ = query;
+    m_announceMessage = announce;
+    m_queryMessage = query;
   }
-  bool HasLock() const { return lock_.IsValid(); }
-  // On failure the object has deleted itself, as after any destruction of its window.
-  bool Create(HINSTANCE module);
-  HWND Handle() const { return hwnd_; }
-  // The class outlives an unloaded library otherwise, with a window procedure that points
-  // into the old mapping: a later load at another address would use it.
-  static void UnregisterWindowClass(HINSTANCE module);
+  // On failure the object is still the caller's.
+  bool Create();
 
   void BroadcastAnnounce() const;
-  // The thread's loop asks before dispatching; true consumes the message.
-  bool PreTranslateMessage(const MSG& msg);
   bool TakeEvent(uint32_t id, std::vector<uint8_t>& payload);
 
- private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT OnCopyData(HWND hwnd, WPARAM wParam, LPARAM lParam);
+ protected:
+  // The thread's loop asks before dispatching; answers the query broadcast and consumes it.
+  bool PreTranslateMessage(MSG& msg) override;
+  bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void PostNcDestroy() override { delete this; }
 
-  HWND targetWindow_;
-  UINT targetMessage_;
-  UINT announceMessage_ = 0;
-  UINT queryMessage_ = 0;
-  CEventTable table_;
-  CSemaphore lock_;
-  HWND hwnd_ = nullptr;
-  bool created_ = false;
+ private:
+  LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
+
+  HWND m_targetWindow;
+  UINT m_targetMessage;
+  UINT m_announceMessage = 0;
+  UINT m_queryMessage = 0;
+  CEventTable m_table;
+  // The table is filled on the library's thread and emptied on the client's.
+  Framework::CSemaphore m_lock;
 };
 
 }  // namespace EventNotice

@@ -5,7 +5,6 @@
 
 namespace {
 
-HINSTANCE g_module = nullptr;
 // Destroyed after DllMain's detach has abandoned or stopped the thread.
 EventNotice::CZEPHEventClient g_client;
 
@@ -15,7 +14,6 @@ extern "C" {
 
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void* reserved) {
   if (reason == DLL_PROCESS_ATTACH) {
-    g_module = module;
     DisableThreadLibraryCalls(module);
   } else if (reason == DLL_PROCESS_DETACH) {
     // Under the loader lock the thread cannot end, so never wait for it here. A client that
@@ -28,7 +26,7 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void* reserved) {
 
 BOOL WINAPI RegGetEvent(HWND targetWindow, UINT targetMessage) {
   try {
-    return g_client.Register(g_module, targetWindow, targetMessage) ? TRUE : FALSE;
+    return g_client.Register(targetWindow, targetMessage) ? TRUE : FALSE;
   } catch (...) {
     return FALSE;
   }

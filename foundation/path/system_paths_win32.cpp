@@ -2,8 +2,11 @@
 #include <shlobj.h>
 
 #include "foundation/path/environment_manager.h"
+#include "foundation/path/module_path.h"
 #include "foundation/path/special_folder.h"
 #include "framework/handle.h"
+
+#include <utility>
 
 namespace Path {
 
@@ -15,6 +18,22 @@ bool GetSpecialFolderPath(int csidl, std::string& path) {
   if (!::SHGetPathFromIDListA(items, buffer)) return false;
   path = buffer;
   return true;
+}
+
+bool GetModulePath(HMODULE module, std::string& path) {
+  std::string buffer(512, '\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameA(module, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return false;
+    // A name that fills the buffer may have been cut short.
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      path = std::move(buffer);
+      return true;
+    }
+    if (buffer.size() >= (std::size_t{1} << 30)) return false;
+    buffer.assign(buffer.size() * 2, '\0');
+  }
 }
 
 namespace {

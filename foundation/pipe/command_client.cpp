@@ -35,13 +35,40 @@ bool CClient::ConnectWithTimeout(std::uint32_t milliseconds) {
   return connected;
 }
 
+CClient::CExchangeScope::CExchangeScope(CClient& client) : m_client(client), m_outermost(!client.m_inExchange) {
+  if (!m_outermost) return;
+  m_client.m_inExchange = true;
+  m_client.m_exchangeStart = GetTickCount();
+}
+
+CClient::CExchangeScope::~CExchangeScope() {
+  if (m_outermost) m_client.m_inExchange = false;
+}
+
 int CClient::Transact(const void* request, std::uint32_t length, std::vector<std::uint8_t>& reply) {
+  const CExchangeScope exchange(*this);
   if (!Write(request, length)) return 0;
   return Read(reply) ? 1 : 0;
 }
 
+bool CClient::Read(std::vector<std::uint8_t>& reply) {
+  const CExchangeScope exchange(*this);
+  return ReadMessage(reply, m_replyLimit, COverflow::kFail);
+}
+
+bool CClient::Write(const void* bytes, std::uint32_t length) {
+  const CExchangeScope exchange(*this);
+  return CPipe::Write(bytes, length);
+}
+
 bool CClient::Wait(HANDLE event) {
-  if (WaitForSingleObject(event, m_replyTimeout) == WAIT_OBJECT_0) return true;
+  DWORD left = m_replyTimeout;
+  if (m_replyTimeout != INFINITE && m_inExchange) {
+    // Elapsed ticks in unsigned arithmetic stay right across the wrap of the counter.
+    const DWORD elapsed = GetTickCount() - m_exchangeStart;
+    left = elapsed < m_replyTimeout ? m_replyTimeout - elapsed : 0;
+  }
+  if (WaitForSingleObject(event, left) == WAIT_OBJECT_0) return true;
   CancelAndDrain(event);
   return false;
 }

@@ -4,7 +4,9 @@
 
 #include "foundation/pipe/pipe.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,14 +24,23 @@ class CClient : public CPipe {
   virtual bool ConnectWithTimeout(std::uint32_t milliseconds);
 
   // Writes the request and reads the whole reply: 1 when both succeed, else 0. After a failed
-  // exchange the connection should be closed: a reply that comes late would otherwise be read
-  // as the answer to the next request.
+  // exchange the connection should be closed: a reply that comes late, or the rest of one that
+  // was too long, would otherwise be read as the answer to the next request.
   int Transact(const void* request, std::uint32_t length, std::vector<std::uint8_t>& reply);
 
-  // Limits every wait for a write or a reply to `milliseconds`; an expired wait cancels the
-  // operation and fails it. Without a limit a client waits as long as the server takes.
+  // Gives every exchange one deadline, `milliseconds` after it starts: the write of the request
+  // and every piece of the reply wait only for what is left of it, and an expired wait cancels
+  // the operation and fails it. A read or a write of its own gets a deadline of its own.
+  // Without a limit a client waits as long as the server takes.
   void SetReplyTimeout(std::uint32_t milliseconds) { m_replyTimeout = milliseconds; }
   std::uint32_t GetReplyTimeout() const { return m_replyTimeout; }
+  // A reply longer than `bytes` fails as soon as more has come, and the rest is left unread:
+  // a server cannot make the client read, and hold memory, without end. No limit by default.
+  void SetReplyLimit(std::size_t bytes) { m_replyLimit = bytes; }
+
+  // One reply within the limit and the deadline.
+  bool Read(std::vector<std::uint8_t>& reply) override;
+  bool Write(const void* bytes, std::uint32_t length) override;
 
   // The process id of the server at the other end of the open connection; 0 when unknown.
   std::uint32_t GetServerProcessId() const;
@@ -49,7 +60,24 @@ class CClient : public CPipe {
   virtual HANDLE OpenPipe(const OpenParameters& parameters);
 
  private:
+  // Marks the operations of one exchange, so that they share its deadline; the outermost
+  // scope starts the deadline and ends it.
+  class CExchangeScope {
+   public:
+    explicit CExchangeScope(CClient& client);
+    ~CExchangeScope();
+    CExchangeScope(const CExchangeScope&) = delete;
+    CExchangeScope& operator=(const CExchangeScope&) = delete;
+
+   private:
+    CClient& m_client;
+    bool m_outermost;
+  };
+
   std::uint32_t m_replyTimeout = INFINITE;
+  std::size_t m_replyLimit = std::numeric_limits<std::size_t>::max();
+  bool m_inExchange = false;
+  DWORD m_exchangeStart = 0;
 };
 
 }  // namespace Pipe::Command

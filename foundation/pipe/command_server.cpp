@@ -1,7 +1,6 @@
 #include "foundation/pipe/command_server.h"
 
 #include "foundation/pipe/overlapped_operation.h"
-#include "foundation/pipe/server_security.h"
 
 #include <utility>
 
@@ -9,8 +8,12 @@ namespace Pipe::Command {
 namespace {
 
 constexpr DWORD kDefaultTimeout = 60000;
+// Everything but changing permissions (WRITE_DAC) and the owner (WRITE_OWNER).
+constexpr DWORD kInteractiveAccess = 0x1301FF;
 
 }  // namespace
+
+std::vector<Framework::CAccessEntry> ServerAccess() { return Framework::SharedObjectAccess(kInteractiveAccess); }
 
 CServer::CServer(std::string name, std::uint32_t bufferSize)
     : CPipe(std::move(name), bufferSize), m_stopEvent(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
@@ -18,13 +21,9 @@ CServer::CServer(std::string name, std::uint32_t bufferSize)
 CServer::CServer(std::u16string name, std::uint32_t bufferSize)
     : CPipe(std::move(name), bufferSize), m_stopEvent(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 
-CServer::~CServer() {
-  if (m_stopEvent != nullptr) CloseHandle(m_stopEvent);
-}
-
 bool CServer::Wait(HANDLE event) {
-  const HANDLE handles[2] = {event, m_stopEvent};
-  const DWORD result = WaitForMultipleObjects(m_stopEvent != nullptr ? 2 : 1, handles, FALSE, INFINITE);
+  const HANDLE handles[2] = {event, m_stopEvent.Get()};
+  const DWORD result = WaitForMultipleObjects(m_stopEvent ? 2 : 1, handles, FALSE, INFINITE);
   if (result == WAIT_OBJECT_0) return true;
   CancelAndDrain(event);
   if (result == WAIT_OBJECT_0 + 1) Close();
@@ -33,7 +32,7 @@ bool CServer::Wait(HANDLE event) {
 
 void CServer::Stop() {
   m_stop.store(1);
-  if (m_stopEvent != nullptr) SetEvent(m_stopEvent);
+  if (m_stopEvent) SetEvent(m_stopEvent.Get());
 }
 
 HANDLE CServer::CreatePipeInstance(const CreateParameters& p) {
@@ -61,13 +60,9 @@ bool CServer::CreateWithSecurity(SECURITY_ATTRIBUTES* attributes) {
 }
 
 bool CServer::Create() {
-  UniqueAcl acl = BuildServerAcl();
-  if (!acl) return false;
-  SECURITY_DESCRIPTOR descriptor;
-  if (!InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION)) return false;
-  if (!SetSecurityDescriptorDacl(&descriptor, TRUE, acl.get(), FALSE)) return false;
-  SECURITY_ATTRIBUTES attributes{sizeof(attributes), &descriptor, FALSE};
-  return CreateWithSecurity(&attributes);
+  Framework::CSecurityAttributes security;
+  if (security.Build(ServerAccess()) != ERROR_SUCCESS) return false;
+  return CreateWithSecurity(security.Get());
 }
 
 bool CServer::Connect() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/pipe/pipe.h"
+#include "framework/security_attributes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -11,12 +12,17 @@
 
 namespace Pipe::Command {
 
+// The access list of the command server's pipe: CREATOR OWNER (inherit only), SYSTEM and
+// Administrators with full access, INTERACTIVE with everything but changing permissions and
+// owner.
+std::vector<Framework::CAccessEntry> ServerAccess();
+
 class CServer : public CPipe {
  public:
   CServer(std::string name, std::uint32_t bufferSize);
   CServer(std::u16string name, std::uint32_t bufferSize);
   // Closes the stop event, then the pipe.
-  ~CServer() override;
+  ~CServer() override = default;
 
   // Waits for the operation or for `Stop`. A stop cancels the operation, closes the pipe and
   // answers false.
@@ -57,7 +63,7 @@ class CServer : public CPipe {
   // Ends the current client's connection and keeps the instance for the next one.
   bool ReuseInstance();
 
-  HANDLE m_stopEvent;
+  Framework::CHandle m_stopEvent;
   std::atomic<std::int32_t> m_stop{0};
 };
 

@@ -4,24 +4,24 @@
 
 #include <windows.h>
 
+#include "framework/handle.h"
+
 namespace Pipe::Detail {
 
 class COverlappedOperation {
  public:
-  COverlappedOperation() : m_overlapped{} {
-    m_overlapped.hEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  COverlappedOperation() : m_event(CreateEventA(nullptr, FALSE, FALSE, nullptr)), m_overlapped{} {
+    m_overlapped.hEvent = m_event.Get();
   }
   COverlappedOperation(const COverlappedOperation&) = delete;
   COverlappedOperation& operator=(const COverlappedOperation&) = delete;
-  ~COverlappedOperation() {
-    if (m_overlapped.hEvent != nullptr) CloseHandle(m_overlapped.hEvent);
-  }
 
-  bool IsValid() const { return m_overlapped.hEvent != nullptr; }
+  bool IsValid() const { return m_event.IsValid(); }
   OVERLAPPED& Get() { return m_overlapped; }
-  HANDLE Event() const { return m_overlapped.hEvent; }
+  HANDLE Event() const { return m_event.Get(); }
 
  private:
+  Framework::CHandle m_event;
   OVERLAPPED m_overlapped;
 };
 

@@ -10,11 +10,24 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "framework/handle.h"
+
 namespace Pipe {
+
+// What a read does with a message longer than the caller keeps.
+enum class COverflow {
+  // The read goes on to the message's end and drops what is over, so the connection stays
+  // usable (a server answering an oversized request).
+  kDrop,
+  // The read stops and fails as soon as the message is longer (a client that will not be
+  // made to read on and on).
+  kFail,
+};
 
 class CPipe {
  public:
@@ -23,8 +36,7 @@ class CPipe {
   CPipe(const CPipe&) = delete;
   CPipe& operator=(const CPipe&) = delete;
 
-  // Closes an open handle.
-  virtual ~CPipe();
+  virtual ~CPipe() = default;
 
   // Closes the handle when one is open; the pipe is then closed.
   virtual void Close();
@@ -41,8 +53,8 @@ class CPipe {
   // caller may release its OVERLAPPED.
   virtual bool Wait(HANDLE event);
 
-  bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
-  HANDLE GetHandle() const { return m_handle; }
+  bool IsOpen() const { return m_handle.IsValid(); }
+  HANDLE GetHandle() const { return m_handle.Get(); }
   std::uint32_t GetBufferSize() const { return m_bufferSize; }
   bool HasWideName() const { return m_wideName; }
   // The multibyte name (empty for a UTF-16-named pipe) and the UTF-16 name (empty for a
@@ -51,6 +63,10 @@ class CPipe {
   const std::u16string& GetWideName() const { return m_nameW; }
 
  protected:
+  // Reads one message, as `Read` does, keeping at most `keep` bytes of it. With kDrop a
+  // longer message is still read to its end and the read succeeds with its first `keep` bytes;
+  // with kFail the read stops and fails once more than `keep` bytes have come.
+  bool ReadMessage(std::vector<std::uint8_t>& message, std::size_t keep, COverflow overflow);
   // Completes an operation that reported ERROR_IO_PENDING: `Wait`, then the transferred count.
   bool FinishPending(OVERLAPPED& overlapped, DWORD& transferred);
   // Cancels every operation on the handle and waits until the one signalling `event` has
@@ -60,7 +76,7 @@ class CPipe {
   void Adopt(HANDLE handle);
 
  private:
-  HANDLE m_handle = INVALID_HANDLE_VALUE;
+  Framework::CHandle m_handle;
   std::string m_name;
   std::u16string m_nameW;
   bool m_wideName = false;

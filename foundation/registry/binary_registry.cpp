@@ -82,14 +82,8 @@ void CBinaryRegistry::CreateKeyWithDacl() {
 }
 
 std::vector<Framework::CAccessEntry> DefaultKeyAccess() {
-  constexpr DWORD kFullControl = 0x1F01FF;
-  return {
-      {WinCreatorOwnerSid, kFullControl, INHERIT_ONLY | NO_PROPAGATE_INHERIT_ACE | SUB_CONTAINERS_AND_OBJECTS_INHERIT},
-      {WinLocalSystemSid, kFullControl, SUB_CONTAINERS_AND_OBJECTS_INHERIT},
-      {WinBuiltinAdministratorsSid, kFullControl, SUB_CONTAINERS_AND_OBJECTS_INHERIT},
-      // Every signed-in user may read the key, none may change it.
-      {WinInteractiveSid, KEY_READ, SUB_CONTAINERS_AND_OBJECTS_INHERIT},
-  };
+  // Every signed-in user may read the key, none may change it.
+  return Framework::SharedObjectAccess(KEY_READ);
 }
 
 void CreateRegistryKey(HKEY root, const std::string& subkey, int use64BitView) {

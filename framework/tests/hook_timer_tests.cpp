@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/hook_handle.h"
+#include "framework/handle.h"
 #include "framework/timer_handle.h"
 #include "framework/window.h"
 

@@ -34,28 +34,28 @@ void CCsvRow::AddField(std::string_view text) {
     field += c;
   }
   if (hadQuote || text.find_first_of(",\r\n") != std::string_view::npos) field = '"' + field + '"';
-  if (firstField_) {
-    firstField_ = false;
+  if (m_firstField) {
+    m_firstField = false;
   } else {
-    text_ += ',';
+    m_text += ',';
   }
-  text_ += field;
+  m_text += field;
 }
 
 void CCsvRow::Clear() {
-  text_.clear();
-  firstField_ = true;
+  m_text.clear();
+  m_firstField = true;
 }
 
 void CCsvRow::SetText(std::string_view text) {
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
-  text_.assign(text);
-  firstField_ = false;
+  m_text.assign(text);
+  m_firstField = false;
 }
 
 size_t CCsvRow::BeginRead() {
-  position_ = 0;
-  return text_.size();
+  m_position = 0;
+  return m_text.size();
 }
 
 namespace {
@@ -74,41 +74,41 @@ std::string Unquote(std::string_view field) {
 
 int CCsvRow::ReadField(std::string& out) {
   out.clear();
-  const long long length = static_cast<long long>(text_.size());
-  if (position_ == -1 || position_ >= length) return 0;
-  const size_t p = static_cast<size_t>(position_);
-  if (text_[p] == '"') {
+  const long long length = static_cast<long long>(m_text.size());
+  if (m_position == -1 || m_position >= length) return 0;
+  const size_t p = static_cast<size_t>(m_position);
+  if (m_text[p] == '"') {
     size_t search = p + 1;
     for (;;) {
-      const size_t quote = text_.find('"', search);
+      const size_t quote = m_text.find('"', search);
       if (quote == std::string::npos) {
-        position_ = -1;
+        m_position = -1;
         return 0;
       }
-      if (quote + 1 == text_.size()) {
-        out = Unquote(std::string_view(text_).substr(p));
-        position_ = -1;
+      if (quote + 1 == m_text.size()) {
+        out = Unquote(std::string_view(m_text).substr(p));
+        m_position = -1;
         return 0;
       }
-      if (text_[quote + 1] == '"') {
+      if (m_text[quote + 1] == '"') {
         search = quote + 2;
-      } else if (text_[quote + 1] == ',') {
-        out = Unquote(std::string_view(text_).substr(p, quote + 1 - p));
-        position_ = static_cast<long long>(quote + 2);
+      } else if (m_text[quote + 1] == ',') {
+        out = Unquote(std::string_view(m_text).substr(p, quote + 1 - p));
+        m_position = static_cast<long long>(quote + 2);
         return 1;
       } else {
         search = quote + 1;
       }
     }
   }
-  const size_t comma = text_.find(',', p);
+  const size_t comma = m_text.find(',', p);
   if (comma == std::string::npos) {
-    out = text_.substr(p);
-    position_ = -1;
+    out = m_text.substr(p);
+    m_position = -1;
     return 0;
   }
-  out = text_.substr(p, comma - p);
-  position_ = static_cast<long long>(comma + 1);
+  out = m_text.substr(p, comma - p);
+  m_position = static_cast<long long>(comma + 1);
   return 1;
 }
 

@@ -27,12 +27,12 @@ class CCsvRow {
 
   // Takes a row to read, without its trailing line ends.
   void SetText(std::string_view text);
-  const std::string& Text() const { return text_; }
+  const std::string& Text() const { return m_text; }
 
  private:
-  std::string text_;
-  long long position_ = 0;  // -1 once the row has been read to its end
-  bool firstField_ = true;
+  std::string m_text;
+  long long m_position = 0;  // -1 once the row has been read to its end
+  bool m_firstField = true;
 };
 
 }  // namespace QuorvelLogger

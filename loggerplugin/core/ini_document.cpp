@@ -6,11 +6,11 @@
 namespace QuorvelLogger {
 
 CIniDocument::Section& CIniDocument::FindOrAddSection(std::string_view name) {
-  for (auto& section : sections_) {
+  for (auto& section : m_sections) {
     if (section.name == name) return section;
   }
-  sections_.push_back(Section{std::string(name), {}});
-  return sections_.back();
+  m_sections.push_back(Section{std::string(name), {}});
+  return m_sections.back();
 }
 
 void CIniDocument::Set(std::string_view sectionName, std::string_view key, std::string_view value) {
@@ -34,7 +34,7 @@ void CIniDocument::SetInt(std::string_view section, std::string_view key, int32_
 
 bool CIniDocument::Get(std::string_view sectionName, std::string_view key, std::string& out) const {
   out.clear();
-  for (const auto& section : sections_) {
+  for (const auto& section : m_sections) {
     if (section.name != sectionName) continue;
     for (const auto& entry : section.entries) {
       if (entry.first == key) {
@@ -89,7 +89,7 @@ void CIniDocument::Parse(std::string_view text) {
 
 std::string CIniDocument::ToText() const {
   std::string text;
-  for (const auto& section : sections_) {
+  for (const auto& section : m_sections) {
     text += '[';
     text += section.name;
     text += "]\r\n";

@@ -25,12 +25,12 @@ class CIniDocument {
   void Parse(std::string_view text);
   std::string ToText() const;
 
-  const std::vector<Section>& Sections() const { return sections_; }
+  const std::vector<Section>& Sections() const { return m_sections; }
 
  private:
   Section& FindOrAddSection(std::string_view name);
 
-  std::vector<Section> sections_;
+  std::vector<Section> m_sections;
 };
 
 }  // namespace QuorvelLogger

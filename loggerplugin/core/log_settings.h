@@ -24,27 +24,27 @@ class CLogSetting {
   static constexpr int kKindCount = 4;
 
   // kind is 1 to 4; callers check with IsLogKind first.
-  CLogItem& Item(int32_t kind) { return items_[static_cast<size_t>(kind - 1)]; }
-  const CLogItem& Item(int32_t kind) const { return items_[static_cast<size_t>(kind - 1)]; }
+  CLogItem& Item(int32_t kind) { return m_items[static_cast<size_t>(kind - 1)]; }
+  const CLogItem& Item(int32_t kind) const { return m_items[static_cast<size_t>(kind - 1)]; }
 
   bool operator==(const CLogSetting&) const = default;
 
  private:
-  std::array<CLogItem, kKindCount> items_{};
+  std::array<CLogItem, kKindCount> m_items{};
 };
 
 class CWeekSchedule {
  public:
   static constexpr int kSlotCount = 336;
 
-  int32_t& Slot(int index) { return slots_[static_cast<size_t>(index)]; }
-  int32_t Slot(int index) const { return slots_[static_cast<size_t>(index)]; }
-  void SetAll(int32_t value) { slots_.fill(value); }
+  int32_t& Slot(int index) { return m_slots[static_cast<size_t>(index)]; }
+  int32_t Slot(int index) const { return m_slots[static_cast<size_t>(index)]; }
+  void SetAll(int32_t value) { m_slots.fill(value); }
 
   bool operator==(const CWeekSchedule&) const = default;
 
  private:
-  std::array<int32_t, kSlotCount> slots_{};
+  std::array<int32_t, kSlotCount> m_slots{};
 };
 
 struct CNotificationSetting {

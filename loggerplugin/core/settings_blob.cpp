@@ -15,13 +15,13 @@ void AppendI32(std::vector<uint8_t>& out, int32_t value) { AppendU32(out, static
 // Reads consume nothing when fewer bytes are left than asked for.
 class CByteReader {
  public:
-  CByteReader(const uint8_t* data, size_t size) : data_(data), left_(size) {}
+  CByteReader(const uint8_t* data, size_t size) : m_data(data), m_left(size) {}
 
   bool Read(void* out, size_t n) {
-    if (n > left_) return false;
-    std::memcpy(out, data_, n);
-    data_ += n;
-    left_ -= n;
+    if (n > m_left) return false;
+    std::memcpy(out, m_data, n);
+    m_data += n;
+    m_left -= n;
     return true;
   }
   bool ReadU32(uint32_t& value) {
@@ -36,26 +36,26 @@ class CByteReader {
     value = static_cast<int32_t>(raw);
     return true;
   }
-  size_t Left() const { return left_; }
+  size_t Left() const { return m_left; }
 
  private:
-  const uint8_t* data_;
-  size_t left_;
+  const uint8_t* m_data;
+  size_t m_left;
 };
 
 }  // namespace
 
 void CSerializer::Write(std::vector<uint8_t>& out) const {
-  if (content_ == nullptr) throw NoContent;
+  if (m_content == nullptr) throw NoContent;
   AppendU32(out, kBlobVersion);
-  out.push_back(content_->mode);
-  if (content_->mode == 1) {
-    for (int i = 0; i < CWeekSchedule::kSlotCount; ++i) AppendI32(out, content_->notification.schedule.Slot(i));
+  out.push_back(m_content->mode);
+  if (m_content->mode == 1) {
+    for (int i = 0; i < CWeekSchedule::kSlotCount; ++i) AppendI32(out, m_content->notification.schedule.Slot(i));
   }
   for (int kind = kLogLock; kind <= kLogAlarm; ++kind) {
-    const CLogItem& item = content_->log.Item(kind);
+    const CLogItem& item = m_content->log.Item(kind);
     AppendI32(out, item.log);
-    if (content_->mode == 1) {
+    if (m_content->mode == 1) {
       AppendI32(out, item.notify);
       AppendI32(out, item.screenShot);
     }
@@ -63,22 +63,22 @@ void CSerializer::Write(std::vector<uint8_t>& out) const {
 }
 
 void CParser::Read(const uint8_t* data, size_t size) const {
-  if (content_ == nullptr) throw NoContent;
+  if (m_content == nullptr) throw NoContent;
   CByteReader reader(data, data == nullptr ? 0 : size);
   uint32_t version = 0;
   if (!reader.ReadU32(version) || version != kBlobVersion) throw BadVersion;
-  if (!reader.Read(&content_->mode, 1)) throw Truncated;
-  if (content_->mode == 1) {
+  if (!reader.Read(&m_content->mode, 1)) throw Truncated;
+  if (m_content->mode == 1) {
     for (int i = 0; i < CWeekSchedule::kSlotCount; ++i) {
-      if (!reader.ReadI32(content_->notification.schedule.Slot(i))) throw Truncated;
+      if (!reader.ReadI32(m_content->notification.schedule.Slot(i))) throw Truncated;
     }
   } else {
-    content_->notification.schedule.SetAll(1);
+    m_content->notification.schedule.SetAll(1);
   }
   for (int kind = kLogLock; kind <= kLogAlarm; ++kind) {
-    CLogItem& item = content_->log.Item(kind);
+    CLogItem& item = m_content->log.Item(kind);
     if (!reader.ReadI32(item.log)) throw Truncated;
-    if (content_->mode == 1 && !(reader.ReadI32(item.notify) && reader.ReadI32(item.screenShot))) throw Truncated;
+    if (m_content->mode == 1 && !(reader.ReadI32(item.notify) && reader.ReadI32(item.screenShot))) throw Truncated;
   }
   if (reader.Left() != 0) throw Truncated;
 }

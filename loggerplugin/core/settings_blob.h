@@ -25,24 +25,24 @@ class CSerializer {
  public:
   enum _Throw { NoContent = 1 };
 
-  explicit CSerializer(const CContent* content) : content_(content) {}
+  explicit CSerializer(const CContent* content) : m_content(content) {}
   // Appends the blob to out; throws _Throw. On a failure out holds what was written so far.
   void Write(std::vector<uint8_t>& out) const;
 
  private:
-  const CContent* content_;
+  const CContent* m_content;
 };
 
 class CParser {
  public:
   enum _Throw { NoContent = 1, Truncated = 2, BadVersion = 3 };
 
-  explicit CParser(CContent* content) : content_(content) {}
+  explicit CParser(CContent* content) : m_content(content) {}
   // Reads [data, data + size) into the content; throws _Throw.
   void Read(const uint8_t* data, size_t size) const;
 
  private:
-  CContent* content_;
+  CContent* m_content;
 };
 
 // The content starting state of a parse: every value 0, mode 0, every slot 0.

@@ -14,12 +14,12 @@ class CStringTokenizer {
     int length;
   };
 
-  explicit CStringTokenizer(std::string_view text) : text_(text) {}
+  explicit CStringTokenizer(std::string_view text) : m_text(text) {}
   virtual ~CStringTokenizer() = default;
 
-  void SetDelimiters(std::string_view delimiters) { delimiters_ = delimiters; }
+  void SetDelimiters(std::string_view delimiters) { m_delimiters = delimiters; }
   // When set, every delimiter character comes back as a token of its own.
-  void SetReturnDelimiters(bool returnDelimiters) { returnDelimiters_ = returnDelimiters; }
+  void SetReturnDelimiters(bool returnDelimiters) { m_returnDelimiters = returnDelimiters; }
 
   virtual bool AtEnd();
   // Throws std::out_of_range when no token is left.
@@ -31,12 +31,12 @@ class CStringTokenizer {
   virtual void SkipDelimiters();
 
  private:
-  bool IsDelimiter(char c) const { return delimiters_.find(c) != std::string::npos; }
+  bool IsDelimiter(char c) const { return m_delimiters.find(c) != std::string::npos; }
 
-  int position_ = 0;
-  std::string text_;
-  std::string delimiters_;
-  bool returnDelimiters_ = false;
+  int m_position = 0;
+  std::string m_text;
+  std::string m_delimiters;
+  bool m_returnDelimiters = false;
 };
 
 }  // namespace QuorvelLogger

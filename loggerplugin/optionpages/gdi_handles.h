@@ -7,35 +7,22 @@
 
 namespace QuorvelLogger {
 
-struct GdiObjectTraits {
-  using Type = HGDIOBJ;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool IsValid(Type h) noexcept { return h != nullptr; }
-  static void Close(Type h) noexcept { ::DeleteObject(h); }
-};
-using CGdiObject = Framework::CUniqueHandle<GdiObjectTraits>;
-
-struct MemoryDcTraits {
-  using Type = HDC;
-  static Type Invalid() noexcept { return nullptr; }
-  static bool IsValid(Type h) noexcept { return h != nullptr; }
-  static void Close(Type h) noexcept { ::DeleteDC(h); }
-};
-using CMemoryDc = Framework::CUniqueHandle<MemoryDcTraits>;
+using CGdiObject = Framework::CUniqueHandle<HGDIOBJ, &::DeleteObject>;
+using CMemoryDc = Framework::CUniqueHandle<HDC, &::DeleteDC>;
 
 // Puts an object into a device context and the previous one back at the end of the scope.
 class CSelectObject {
  public:
-  CSelectObject(HDC dc, HGDIOBJ object) noexcept : dc_(dc), old_(object ? ::SelectObject(dc, object) : nullptr) {}
+  CSelectObject(HDC dc, HGDIOBJ object) noexcept : m_dc(dc), m_old(object ? ::SelectObject(dc, object) : nullptr) {}
   ~CSelectObject() {
-    if (old_ != nullptr) ::SelectObject(dc_, old_);
+    if (m_old != nullptr) ::SelectObject(m_dc, m_old);
   }
   CSelectObject(const CSelectObject&) = delete;
   CSelectObject& operator=(const CSelectObject&) = delete;
 
  private:
-  HDC dc_;
-  HGDIOBJ old_;
+  HDC m_dc;
+  HGDIOBJ m_old;
 };
 
 }  // namespace QuorvelLogger

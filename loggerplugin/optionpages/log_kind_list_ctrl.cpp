@@ -30,13 +30,13 @@ void InsertColumn(HWND list, int index, const std::string& title, int format, in
 // Clears a flag when the scope ends, also on an exception.
 class CFlagScope {
  public:
-  explicit CFlagScope(bool& flag) noexcept : flag_(flag) { flag_ = true; }
-  ~CFlagScope() { flag_ = false; }
+  explicit CFlagScope(bool& flag) noexcept : m_flag(flag) { m_flag = true; }
+  ~CFlagScope() { m_flag = false; }
   CFlagScope(const CFlagScope&) = delete;
   CFlagScope& operator=(const CFlagScope&) = delete;
 
  private:
-  bool& flag_;
+  bool& m_flag;
 };
 
 }  // namespace
@@ -46,9 +46,9 @@ bool CLogKindListCtrl::CheckStateChanged(const NMLISTVIEW& change) {
 }
 
 void CLogKindListCtrl::Load(HINSTANCE resources, const CLogSetting& setting) {
-  const CFlagScope filling(filling_);
-  values_ = setting;
-  mark_ = Framework::LoadResourceString(resources, IDS_MARK);
+  const CFlagScope filling(m_filling);
+  m_values = setting;
+  m_mark = Framework::LoadResourceString(resources, IDS_MARK);
   const HWND list = Handle();
   const DWORD extended = LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT;
   ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
@@ -90,13 +90,13 @@ std::string CLogKindListCtrl::KindName(int row) const {
 
 CLogItem CLogKindListCtrl::RowValues(int row) const {
   const int kind = KindOf(row);
-  return kind != 0 ? values_.Item(kind) : CLogItem{};
+  return kind != 0 ? m_values.Item(kind) : CLogItem{};
 }
 
 void CLogKindListCtrl::StoreRow(int row, const CLogItem& item) {
   const int kind = KindOf(row);
   if (kind == 0) return;
-  values_.Item(kind) = item;
+  m_values.Item(kind) = item;
   ShowRow(row);
 }
 
@@ -114,19 +114,19 @@ void CLogKindListCtrl::SetText(int row, int column, const std::string& text) {
 void CLogKindListCtrl::ShowRow(int row) {
   const int kind = KindOf(row);
   if (kind == 0) return;
-  const CLogItem& values = values_.Item(kind);
+  const CLogItem& values = m_values.Item(kind);
   LVITEMA state = {};
   state.stateMask = LVIS_STATEIMAGEMASK;
   state.state = INDEXTOSTATEIMAGEMASK(values.log != 0 ? 2 : 1);
   ::SendMessageA(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
-  SetText(row, 1, OptionPage::ShowsNotifyMark(values) ? mark_ : std::string());
-  SetText(row, 2, OptionPage::ShowsAttachMark(values) ? mark_ : std::string());
+  SetText(row, 1, OptionPage::ShowsNotifyMark(values) ? m_mark : std::string());
+  SetText(row, 2, OptionPage::ShowsAttachMark(values) ? m_mark : std::string());
 }
 
 bool CLogKindListCtrl::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT&) {
   if (message != WM_NOTIFY || lParam == 0) return false;
   const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-  if (header.code != LVN_ITEMCHANGED || filling_) return false;
+  if (header.code != LVN_ITEMCHANGED || m_filling) return false;
   const auto& change = *reinterpret_cast<const NMLISTVIEW*>(lParam);
   if (change.iItem >= 0 && CheckStateChanged(change)) {
     CLogItem item = RowValues(change.iItem);

@@ -18,9 +18,9 @@ class CLogKindListCtrl : public Framework::CWindow {
   // Fills the list from the settings. The check states it sets raise item-changed
   // notifications; while it fills, those are not taken for the administrator's changes.
   void Load(HINSTANCE resources, const CLogSetting& setting);
-  bool Filling() const { return filling_; }
+  bool Filling() const { return m_filling; }
 
-  const CLogSetting& Values() const { return values_; }
+  const CLogSetting& Values() const { return m_values; }
   // The kind of a row (1 to 4), or 0 for a row without a valid kind.
   int KindOf(int row) const;
   std::string KindName(int row) const;
@@ -39,9 +39,9 @@ class CLogKindListCtrl : public Framework::CWindow {
   void ShowRow(int row);
   void SetText(int row, int column, const std::string& text);
 
-  CLogSetting values_;
-  std::string mark_;
-  bool filling_ = false;
+  CLogSetting m_values;
+  std::string m_mark;
+  bool m_filling = false;
 };
 
 }  // namespace QuorvelLogger

@@ -9,9 +9,9 @@ constexpr int kBoxIds[CLogSetting::kKindCount] = {IDC_LOG_LOCK, IDC_LOG_UNLOCK, 
 }
 
 CLogOptionPage::CLogOptionPage(HWND parent, ChangeCallback onChange, CLogSetting& settings)
-    : COptionPage(IDD_LOG_OPTION_PAGE, parent, onChange), settings_(settings) {
+    : COptionPage(IDD_LOG_OPTION_PAGE, parent, onChange), m_settings(settings) {
   const OptionPage::LogBoxes boxes = OptionPage::BoxesFor(settings);
-  for (size_t i = 0; i < boxes.size(); ++i) checks_[i] = boxes[i] ? BST_CHECKED : BST_UNCHECKED;
+  for (size_t i = 0; i < boxes.size(); ++i) m_checks[i] = boxes[i] ? BST_CHECKED : BST_UNCHECKED;
 }
 
 CLogOptionPage* CLogOptionPage::Create(HWND parent, ChangeCallback onChange, CLogSetting& settings) {
@@ -25,19 +25,19 @@ CLogOptionPage* CLogOptionPage::Create(HWND parent, ChangeCallback onChange, CLo
 }
 
 void CLogOptionPage::DoDataExchange(Framework::CDataExchange& dx) {
-  for (size_t i = 0; i < CLogSetting::kKindCount; ++i) dx.Check(kBoxIds[i], checks_[i]);
+  for (size_t i = 0; i < CLogSetting::kKindCount; ++i) dx.Check(kBoxIds[i], m_checks[i]);
 }
 
 OptionPage::LogBoxes CLogOptionPage::ReadBoxes() {
   UpdateData(true);
   OptionPage::LogBoxes boxes{};
-  for (size_t i = 0; i < boxes.size(); ++i) boxes[i] = checks_[i] == BST_CHECKED;
+  for (size_t i = 0; i < boxes.size(); ++i) boxes[i] = m_checks[i] == BST_CHECKED;
   return boxes;
 }
 
-bool CLogOptionPage::Differs() { return OptionPage::BoxesDiffer(ReadBoxes(), settings_); }
+bool CLogOptionPage::Differs() { return OptionPage::BoxesDiffer(ReadBoxes(), m_settings); }
 
-void CLogOptionPage::Apply() { OptionPage::ApplyBoxes(ReadBoxes(), settings_); }
+void CLogOptionPage::Apply() { OptionPage::ApplyBoxes(ReadBoxes(), m_settings); }
 
 bool CLogOptionPage::HandleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return false;

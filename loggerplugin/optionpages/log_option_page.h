@@ -25,8 +25,8 @@ class CLogOptionPage : public COptionPage {
   CLogOptionPage(HWND parent, ChangeCallback onChange, CLogSetting& settings);
   OptionPage::LogBoxes ReadBoxes();
 
-  CLogSetting& settings_;
-  int checks_[CLogSetting::kKindCount] = {};
+  CLogSetting& m_settings;
+  int m_checks[CLogSetting::kKindCount] = {};
 };
 
 }  // namespace QuorvelLogger

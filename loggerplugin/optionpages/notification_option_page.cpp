@@ -11,7 +11,7 @@ namespace QuorvelLogger {
 
 CNotificationOptionPage::CNotificationOptionPage(HWND parent, ChangeCallback onChange, CLogSetting& log,
                                                  CNotificationSetting& notification)
-    : COptionPage(IDD_NOTIFICATION_OPTION_PAGE, parent, onChange), log_(log), notification_(notification) {}
+    : COptionPage(IDD_NOTIFICATION_OPTION_PAGE, parent, onChange), m_log(log), m_notification(notification) {}
 
 CNotificationOptionPage* CNotificationOptionPage::Create(HWND parent, ChangeCallback onChange, CLogSetting& log,
                                                          CNotificationSetting& notification) {
@@ -22,8 +22,8 @@ CNotificationOptionPage* CNotificationOptionPage::Create(HWND parent, ChangeCall
     delete page;
     return nullptr;
   }
-  page->list_.Load(Framework::CurrentModule(), log);
-  page->schedule_ = notification.schedule;
+  page->m_list.Load(Framework::CurrentModule(), log);
+  page->m_schedule = notification.schedule;
   page->Show();
   return page;
 }
@@ -33,35 +33,35 @@ bool CNotificationOptionPage::OnInitDialog() {
   return true;
 }
 
-void CNotificationOptionPage::DoDataExchange(Framework::CDataExchange& dx) { dx.Control(IDC_LOG_KIND_LIST, list_); }
+void CNotificationOptionPage::DoDataExchange(Framework::CDataExchange& dx) { dx.Control(IDC_LOG_KIND_LIST, m_list); }
 
-bool CNotificationOptionPage::Differs() { return !(schedule_ == notification_.schedule) || !(list_.Values() == log_); }
+bool CNotificationOptionPage::Differs() { return !(m_schedule == m_notification.schedule) || !(m_list.Values() == m_log); }
 
 void CNotificationOptionPage::Apply() {
-  notification_.schedule = schedule_;
-  log_ = list_.Values();
+  m_notification.schedule = m_schedule;
+  m_log = m_list.Values();
 }
 
 void CNotificationOptionPage::OnListChanged(const NMLISTVIEW& change) {
-  const int selected = list_.SelectedRow();
-  const bool enable = selected >= 0 && list_.RowValues(selected).log != 0;
+  const int selected = m_list.SelectedRow();
+  const bool enable = selected >= 0 && m_list.RowValues(selected).log != 0;
   ::EnableWindow(::GetDlgItem(Handle(), IDC_NOTIFICATION_PROPERTY), enable ? TRUE : FALSE);
   // The list fills its check boxes itself; only the administrator's clicks are changes.
-  if (!list_.Filling() && CLogKindListCtrl::CheckStateChanged(change)) NotifyChange();
+  if (!m_list.Filling() && CLogKindListCtrl::CheckStateChanged(change)) NotifyChange();
 }
 
 void CNotificationOptionPage::OpenProperty(int row) {
   if (row < 0) return;
-  CLogItem values = list_.RowValues(row);
+  CLogItem values = m_list.RowValues(row);
   if (values.log != 1) return;
-  CNotificationPropertyDlg dialog(values, list_.KindName(row), DialogOwner());
+  CNotificationPropertyDlg dialog(values, m_list.KindName(row), DialogOwner());
   if (dialog.DoModal() != IDOK) return;
-  list_.StoreRow(row, values);
+  m_list.StoreRow(row, values);
   NotifyChange();
 }
 
 void CNotificationOptionPage::OpenSchedule() {
-  CNotificationScheduleDlg dialog(schedule_, DialogOwner());
+  CNotificationScheduleDlg dialog(m_schedule, DialogOwner());
   if (dialog.DoModal() != IDOK) return;
   NotifyChange();
 }
@@ -84,7 +84,7 @@ bool CNotificationOptionPage::HandleMessage(UINT message, WPARAM wParam, LPARAM 
   if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
     switch (LOWORD(wParam)) {
       case IDC_NOTIFICATION_PROPERTY:
-        OpenProperty(list_.SelectedRow());
+        OpenProperty(m_list.SelectedRow());
         break;
       case IDC_NOTIFICATION_SCHEDULE:
         OpenSchedule();

@@ -19,8 +19,8 @@ class CNotificationOptionPage : public COptionPage {
   bool Differs() override;
   void Apply() override;
 
-  const CWeekSchedule& Schedule() const { return schedule_; }
-  const CLogKindListCtrl& List() const { return list_; }
+  const CWeekSchedule& Schedule() const { return m_schedule; }
+  const CLogKindListCtrl& List() const { return m_list; }
 
  protected:
   bool OnInitDialog() override;
@@ -33,10 +33,10 @@ class CNotificationOptionPage : public COptionPage {
   void OpenProperty(int row);
   void OpenSchedule();
 
-  CLogKindListCtrl list_;
-  CWeekSchedule schedule_;
-  CLogSetting& log_;
-  CNotificationSetting& notification_;
+  CLogKindListCtrl m_list;
+  CWeekSchedule m_schedule;
+  CLogSetting& m_log;
+  CNotificationSetting& m_notification;
 };
 
 }  // namespace QuorvelLogger

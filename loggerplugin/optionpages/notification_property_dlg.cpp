@@ -5,20 +5,20 @@
 namespace QuorvelLogger {
 
 CNotificationPropertyDlg::CNotificationPropertyDlg(CLogItem& item, std::string kindName, HWND parent)
-    : CDialog(IDD_NOTIFICATION_PROPERTY, parent), item_(item), kindName_(std::move(kindName)) {}
+    : CDialog(IDD_NOTIFICATION_PROPERTY, parent), m_item(item), m_kindName(std::move(kindName)) {}
 
 bool CNotificationPropertyDlg::OnInitDialog() {
-  notify_ = item_.notify;
-  screenShot_ = item_.screenShot;
+  m_notify = m_item.notify;
+  m_screenShot = m_item.screenShot;
   UpdateData(false);
   EnableAttach();
   return true;
 }
 
 void CNotificationPropertyDlg::DoDataExchange(Framework::CDataExchange& dx) {
-  dx.Text(IDC_KIND_NAME, kindName_);
-  dx.Check(IDC_NOTIFY, notify_);
-  dx.Check(IDC_ATTACH_SCREENSHOT, screenShot_);
+  dx.Text(IDC_KIND_NAME, m_kindName);
+  dx.Check(IDC_NOTIFY, m_notify);
+  dx.Check(IDC_ATTACH_SCREENSHOT, m_screenShot);
 }
 
 void CNotificationPropertyDlg::EnableAttach() {
@@ -37,8 +37,8 @@ bool CNotificationPropertyDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM
 void CNotificationPropertyDlg::OnOK() {
   // The attach box is read also while disabled; without notify its value has no effect.
   if (!UpdateData(true)) return;
-  item_.notify = notify_;
-  item_.screenShot = screenShot_;
+  m_item.notify = m_notify;
+  m_item.screenShot = m_screenShot;
   EndDialog(IDOK);
 }
 

@@ -24,10 +24,10 @@ class CNotificationPropertyDlg : public Framework::CDialog {
  private:
   void EnableAttach();
 
-  CLogItem& item_;
-  std::string kindName_;
-  int notify_ = 0;
-  int screenShot_ = 0;
+  CLogItem& m_item;
+  std::string m_kindName;
+  int m_notify = 0;
+  int m_screenShot = 0;
 };
 
 }  // namespace QuorvelLogger

@@ -5,10 +5,10 @@
 namespace QuorvelLogger {
 
 CNotificationScheduleDlg::CNotificationScheduleDlg(CWeekSchedule& schedule, HWND parent)
-    : CDialog(IDD_NOTIFICATION_SCHEDULE, parent), schedule_(schedule) {}
+    : CDialog(IDD_NOTIFICATION_SCHEDULE, parent), m_schedule(schedule) {}
 
 void CNotificationScheduleDlg::DoDataExchange(Framework::CDataExchange& dx) {
-  dx.Control(IDC_WEEK_TIME_TABLE, table_);
+  dx.Control(IDC_WEEK_TIME_TABLE, m_table);
 }
 
 bool CNotificationScheduleDlg::OnInitDialog() {
@@ -16,12 +16,12 @@ bool CNotificationScheduleDlg::OnInitDialog() {
     EndDialog(IDCANCEL);
     return false;
   }
-  table_.SendMessage(CNotificationWeekTimeTableCtrl::kLoadMessage, reinterpret_cast<WPARAM>(&schedule_));
+  m_table.SendMessage(CNotificationWeekTimeTableCtrl::kLoadMessage, reinterpret_cast<WPARAM>(&m_schedule));
   return true;
 }
 
 void CNotificationScheduleDlg::OnOK() {
-  table_.SendMessage(CNotificationWeekTimeTableCtrl::kStoreMessage, reinterpret_cast<WPARAM>(&schedule_));
+  m_table.SendMessage(CNotificationWeekTimeTableCtrl::kStoreMessage, reinterpret_cast<WPARAM>(&m_schedule));
   EndDialog(IDOK);
 }
 

@@ -20,8 +20,8 @@ class CNotificationScheduleDlg : public Framework::CDialog {
   void OnOK() override;
 
  private:
-  CNotificationWeekTimeTableCtrl table_;
-  CWeekSchedule& schedule_;
+  CNotificationWeekTimeTableCtrl m_table;
+  CWeekSchedule& m_schedule;
 };
 
 }  // namespace QuorvelLogger

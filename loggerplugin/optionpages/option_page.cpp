@@ -4,13 +4,13 @@ namespace QuorvelLogger {
 
 bool COptionPage::CreatePage() {
   if (!CreateModeless()) return false;
-  ownedByWindow_ = true;
+  m_ownedByWindow = true;
   return true;
 }
 
 void COptionPage::PostNcDestroy() {
-  if (ownerSlot_ != nullptr && *ownerSlot_ == this) *ownerSlot_ = nullptr;
-  if (ownedByWindow_) delete this;
+  if (m_ownerSlot != nullptr && *m_ownerSlot == this) *m_ownerSlot = nullptr;
+  if (m_ownedByWindow) delete this;
 }
 
 }  // namespace QuorvelLogger

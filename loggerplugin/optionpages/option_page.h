@@ -19,18 +19,18 @@ class COptionPage : public Framework::CDialog {
 
   // The owner's pointer to this page; set to null when the window goes, however it goes
   // (the host may destroy its own window, and the page with it, without asking first).
-  void SetOwnerSlot(COptionPage** slot) noexcept { ownerSlot_ = slot; }
+  void SetOwnerSlot(COptionPage** slot) noexcept { m_ownerSlot = slot; }
 
  protected:
   COptionPage(UINT templateId, HWND parent, ChangeCallback onChange) noexcept
-      : CDialog(templateId, parent), onChange_(onChange) {}
+      : CDialog(templateId, parent), m_onChange(onChange) {}
 
   // Makes the child window, still hidden; false (and the window gone) when it failed. From
   // then on the object belongs to its window.
   bool CreatePage();
   void Show() const { ::ShowWindow(Handle(), SW_SHOW); }
   void NotifyChange() const {
-    if (onChange_ != nullptr) onChange_();
+    if (m_onChange != nullptr) m_onChange();
   }
   // The window that modal dialogs of the page disable: the top-level window of the host.
   HWND DialogOwner() const { return ::GetAncestor(Handle(), GA_ROOT); }
@@ -41,9 +41,9 @@ class COptionPage : public Framework::CDialog {
   void PostNcDestroy() override;
 
  private:
-  ChangeCallback onChange_;
-  COptionPage** ownerSlot_ = nullptr;
-  bool ownedByWindow_ = false;
+  ChangeCallback m_onChange;
+  COptionPage** m_ownerSlot = nullptr;
+  bool m_ownedByWindow = false;
 };
 
 }  // namespace QuorvelLogger

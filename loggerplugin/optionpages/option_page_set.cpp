@@ -9,27 +9,27 @@
 namespace QuorvelLogger {
 
 COptionPageSet::COptionPageSet(CPluginSettings& settings, SaveFunction save, HINSTANCE resources) noexcept
-    : settings_(settings), save_(std::move(save)), resources_(resources) {}
+    : m_settings(settings), m_save(std::move(save)), m_resources(resources) {}
 
 COptionPageSet::~COptionPageSet() {
   // A page outliving its owner must not write through the slot later.
-  if (logPage_ != nullptr) logPage_->SetOwnerSlot(nullptr);
-  if (notificationPage_ != nullptr) notificationPage_->SetOwnerSlot(nullptr);
+  if (m_logPage != nullptr) m_logPage->SetOwnerSlot(nullptr);
+  if (m_notificationPage != nullptr) m_notificationPage->SetOwnerSlot(nullptr);
 }
 
 COptionPage* COptionPageSet::Current() const {
-  return OptionPage::UsesNotificationPage(settings_.mode) ? notificationPage_ : logPage_;
+  return OptionPage::UsesNotificationPage(m_settings.mode) ? m_notificationPage : m_logPage;
 }
 
 HWND COptionPageSet::Create(HWND parent, int pageNumber, ChangeCallback onChange) {
   if (pageNumber != 0) return nullptr;
-  const bool notification = OptionPage::UsesNotificationPage(settings_.mode);
-  COptionPage*& slot = notification ? notificationPage_ : logPage_;
+  const bool notification = OptionPage::UsesNotificationPage(m_settings.mode);
+  COptionPage*& slot = notification ? m_notificationPage : m_logPage;
   if (slot == nullptr) {
     if (notification) {
-      slot = CNotificationOptionPage::Create(parent, onChange, settings_.log, settings_.notification);
+      slot = CNotificationOptionPage::Create(parent, onChange, m_settings.log, m_settings.notification);
     } else {
-      slot = CLogOptionPage::Create(parent, onChange, settings_.log);
+      slot = CLogOptionPage::Create(parent, onChange, m_settings.log);
     }
     if (slot == nullptr) return nullptr;
     slot->SetOwnerSlot(&slot);
@@ -48,18 +48,18 @@ bool COptionPageSet::Apply() {
   if (page == nullptr || !page->Differs()) return true;
   page->Apply();
   std::string error;
-  if (save_ && save_(&error)) return true;
-  const std::string caption = Framework::LoadResourceString(resources_, IDS_MESSAGE_CAPTION);
+  if (m_save && m_save(&error)) return true;
+  const std::string caption = Framework::LoadResourceString(m_resources, IDS_MESSAGE_CAPTION);
   ::MessageBoxA(page->Handle(), error.c_str(), caption.c_str(), MB_ICONERROR);
   return false;
 }
 
 void COptionPageSet::Destroy() {
   // Each page deletes itself with its window and clears its slot.
-  if (logPage_ != nullptr) logPage_->DestroyWindow();
-  if (notificationPage_ != nullptr) notificationPage_->DestroyWindow();
-  logPage_ = nullptr;
-  notificationPage_ = nullptr;
+  if (m_logPage != nullptr) m_logPage->DestroyWindow();
+  if (m_notificationPage != nullptr) m_notificationPage->DestroyWindow();
+  m_logPage = nullptr;
+  m_notificationPage = nullptr;
 }
 
 }  // namespace QuorvelLogger

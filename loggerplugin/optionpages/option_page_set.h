@@ -33,11 +33,11 @@ class COptionPageSet {
   COptionPage* Current() const;
 
  private:
-  CPluginSettings& settings_;
-  SaveFunction save_;
-  HINSTANCE resources_;
-  COptionPage* logPage_ = nullptr;
-  COptionPage* notificationPage_ = nullptr;
+  CPluginSettings& m_settings;
+  SaveFunction m_save;
+  HINSTANCE m_resources;
+  COptionPage* m_logPage = nullptr;
+  COptionPage* m_notificationPage = nullptr;
 };
 
 }  // namespace QuorvelLogger

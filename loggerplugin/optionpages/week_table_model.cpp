@@ -45,58 +45,58 @@ CModel::CModel() { Layout({0, 0, 0, 0}); }
 void CModel::Layout(const Rect& client) {
   for (int day = 0; day < kDays; ++day) {
     for (int k = 0; k < kHalfHours; ++k) {
-      cells_[static_cast<size_t>(SlotOf(day, k))].rect =
+      m_cells[static_cast<size_t>(SlotOf(day, k))].rect =
           Offset(CellRect(day, k), client.left + kFrameWidth, client.top + kFrameWidth);
     }
   }
 }
 
 int32_t CModel::ShownValue(int slot) const {
-  const CellState& cell = cells_[static_cast<size_t>(slot)];
-  if (drag_ && Touches(cell.rect, Selection(drag_->start, drag_->current))) return drag_->value;
+  const CellState& cell = m_cells[static_cast<size_t>(slot)];
+  if (m_drag && Touches(cell.rect, Selection(m_drag->start, m_drag->current))) return m_drag->value;
   return cell.value;
 }
 
 void CModel::Load(const CWeekSchedule* schedule) {
   if (schedule == nullptr) return;
-  for (int slot = 0; slot < kCellCount; ++slot) cells_[static_cast<size_t>(slot)].value = schedule->Slot(slot);
+  for (int slot = 0; slot < kCellCount; ++slot) m_cells[static_cast<size_t>(slot)].value = schedule->Slot(slot);
 }
 
 void CModel::Store(CWeekSchedule* schedule) const {
   if (schedule == nullptr) return;
-  for (int slot = 0; slot < kCellCount; ++slot) schedule->Slot(slot) = cells_[static_cast<size_t>(slot)].value;
+  for (int slot = 0; slot < kCellCount; ++slot) schedule->Slot(slot) = m_cells[static_cast<size_t>(slot)].value;
 }
 
 void CModel::Press(Point p) {
   int32_t value = 1;
-  for (const CellState& cell : cells_) {
+  for (const CellState& cell : m_cells) {
     if (Contains(cell.rect, p)) {
       value = cell.value == 1 ? 0 : 1;
       break;
     }
   }
-  drag_ = Drag{p, p, value};
+  m_drag = Drag{p, p, value};
 }
 
 bool CModel::Move(Point p) {
-  if (!drag_ || drag_->current == p) return false;
-  drag_->current = p;
+  if (!m_drag || m_drag->current == p) return false;
+  m_drag->current = p;
   return true;
 }
 
 std::optional<Rect> CModel::Release() {
-  if (!drag_) return std::nullopt;
-  const Rect selection = Selection(drag_->start, drag_->current);
-  for (CellState& cell : cells_) {
-    if (Touches(cell.rect, selection)) cell.value = drag_->value;
+  if (!m_drag) return std::nullopt;
+  const Rect selection = Selection(m_drag->start, m_drag->current);
+  for (CellState& cell : m_cells) {
+    if (Touches(cell.rect, selection)) cell.value = m_drag->value;
   }
-  drag_.reset();
+  m_drag.reset();
   return selection;
 }
 
 std::optional<Rect> CModel::DragFrame() const {
-  if (!drag_) return std::nullopt;
-  return Normalized(drag_->start, drag_->current);
+  if (!m_drag) return std::nullopt;
+  return Normalized(m_drag->start, m_drag->current);
 }
 
 }  // namespace QuorvelLogger::WeekTable

@@ -62,8 +62,8 @@ class CModel {
 
   // Cell rectangles in client coordinates, from the client rectangle of the window.
   void Layout(const Rect& client);
-  const Rect& Cell(int slot) const { return cells_[static_cast<size_t>(slot)].rect; }
-  int32_t Value(int slot) const { return cells_[static_cast<size_t>(slot)].value; }
+  const Rect& Cell(int slot) const { return m_cells[static_cast<size_t>(slot)].rect; }
+  int32_t Value(int slot) const { return m_cells[static_cast<size_t>(slot)].value; }
   // What the cell shows: during a drag the drag value for touched cells.
   int32_t ShownValue(int slot) const;
 
@@ -71,7 +71,7 @@ class CModel {
   void Load(const CWeekSchedule* schedule);
   void Store(CWeekSchedule* schedule) const;
 
-  bool Dragging() const { return drag_.has_value(); }
+  bool Dragging() const { return m_drag.has_value(); }
   // Replaces any drag under way.
   void Press(Point p);
   // True when the drag's current point moved.
@@ -80,7 +80,7 @@ class CModel {
   // under way.
   std::optional<Rect> Release();
   // Ends the drag without touching any cell.
-  void Cancel() { drag_.reset(); }
+  void Cancel() { m_drag.reset(); }
   // The normalised (not widened) rectangle of the drag, for its focus rectangle.
   std::optional<Rect> DragFrame() const;
 
@@ -95,8 +95,8 @@ class CModel {
     int32_t value = 1;
   };
 
-  std::array<CellState, kCellCount> cells_{};
-  std::optional<Drag> drag_;
+  std::array<CellState, kCellCount> m_cells{};
+  std::optional<Drag> m_drag;
 };
 
 }  // namespace QuorvelLogger::WeekTable

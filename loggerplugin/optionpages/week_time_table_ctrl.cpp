@@ -67,8 +67,8 @@ COLORREF DayColour(int day) {
 }  // namespace
 
 CNotificationWeekTimeTableCtrl::CNotificationWeekTimeTableCtrl()
-    : pen_(::CreatePen(PS_SOLID, 1, RGB(0, 0, 0))), brush_(::CreateSolidBrush(kOnColour)) {
-  if (!pen_ || !brush_) throw std::runtime_error("week time-table: no pen or brush");
+    : m_pen(::CreatePen(PS_SOLID, 1, RGB(0, 0, 0))), m_brush(::CreateSolidBrush(kOnColour)) {
+  if (!m_pen || !m_brush) throw std::runtime_error("week time-table: no pen or brush");
   RegisterTableClass();
 }
 
@@ -77,13 +77,13 @@ CNotificationWeekTimeTableCtrl::~CNotificationWeekTimeTableCtrl() = default;
 void CNotificationWeekTimeTableCtrl::PreSubclassWindow() {
   RECT client = {};
   ::GetClientRect(Handle(), &client);
-  model_.Layout({client.left, client.top, client.right, client.bottom});
+  m_model.Layout({client.left, client.top, client.right, client.bottom});
   const HWND parent = ::GetParent(Handle());
-  font_ = parent ? reinterpret_cast<HFONT>(::SendMessageA(parent, WM_GETFONT, 0, 0)) : nullptr;
+  m_font = parent ? reinterpret_cast<HFONT>(::SendMessageA(parent, WM_GETFONT, 0, 0)) : nullptr;
 }
 
 void CNotificationWeekTimeTableCtrl::CancelDrag() {
-  model_.Cancel();
+  m_model.Cancel();
   if (::GetCapture() == Handle()) ::ReleaseCapture();
 }
 
@@ -113,7 +113,7 @@ bool CNotificationWeekTimeTableCtrl::HandleMessage(UINT message, WPARAM wParam, 
     case WM_LBUTTONDOWN: {
       result = DefaultProc(message, wParam, lParam);
       CancelDrag();
-      model_.Press({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      m_model.Press({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       ::SetCapture(Handle());
       RepaintAll();
       return true;
@@ -121,11 +121,11 @@ bool CNotificationWeekTimeTableCtrl::HandleMessage(UINT message, WPARAM wParam, 
     case WM_MOUSEMOVE:
       // Signed coordinates: with the mouse captured, a point left of or above the control is
       // negative and must select the cells towards that edge.
-      if (model_.Move({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) RepaintAll();
+      if (m_model.Move({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) RepaintAll();
       return false;
     case WM_LBUTTONUP: {
       result = DefaultProc(message, wParam, lParam);
-      const std::optional<Rect> repaint = model_.Release();
+      const std::optional<Rect> repaint = m_model.Release();
       if (!repaint) return true;
       CancelDrag();
       const RECT area = ToRect(*repaint);
@@ -140,13 +140,13 @@ bool CNotificationWeekTimeTableCtrl::HandleMessage(UINT message, WPARAM wParam, 
       return false;
     case kLoadMessage:
       if (wParam != 0) {
-        model_.Load(reinterpret_cast<const CWeekSchedule*>(wParam));
+        m_model.Load(reinterpret_cast<const CWeekSchedule*>(wParam));
         ::InvalidateRect(Handle(), nullptr, TRUE);
       }
       result = 0;
       return true;
     case kStoreMessage:
-      model_.Store(reinterpret_cast<CWeekSchedule*>(wParam));
+      m_model.Store(reinterpret_cast<CWeekSchedule*>(wParam));
       result = 0;
       return true;
     default:
@@ -199,11 +199,11 @@ void CNotificationWeekTimeTableCtrl::Draw(HDC dc, const RECT& client) {
   }
   const HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
   const HBRUSH grey = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
-  const HBRUSH red = static_cast<HBRUSH>(brush_.Get());
+  const HBRUSH red = static_cast<HBRUSH>(m_brush.Get());
   FillWith(dc, {ox, oy, outer.right - kFrameWidth, outer.bottom - kFrameWidth}, white);
 
-  CSelectObject pen(dc, pen_.Get());
-  CSelectObject font(dc, font_);
+  CSelectObject pen(dc, m_pen.Get());
+  CSelectObject font(dc, m_font);
   ::SetBkMode(dc, TRANSPARENT);
 
   for (int line = 0; line < kGridLines; ++line) Line(dc, ox + GridLineX(line), oy + kGridTop, ox + GridLineX(line), oy + kGridBottom);
@@ -219,9 +219,9 @@ void CNotificationWeekTimeTableCtrl::Draw(HDC dc, const RECT& client) {
     DrawTextAt(dc, number.c_str(), inner(HourNumberRect(hour)), DT_LEFT | DT_BOTTOM);
   }
 
-  for (int slot = 0; slot < kCellCount; ++slot) FillWith(dc, model_.Cell(slot), model_.ShownValue(slot) == 1 ? red : grey);
+  for (int slot = 0; slot < kCellCount; ++slot) FillWith(dc, m_model.Cell(slot), m_model.ShownValue(slot) == 1 ? red : grey);
 
-  if (const std::optional<Rect> frame = model_.DragFrame()) {
+  if (const std::optional<Rect> frame = m_model.DragFrame()) {
     const RECT rc = ToRect(*frame);
     ::DrawFocusRect(dc, &rc);
   }

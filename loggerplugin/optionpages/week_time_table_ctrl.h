@@ -25,7 +25,7 @@ class CNotificationWeekTimeTableCtrl : public Framework::CWindow {
   CNotificationWeekTimeTableCtrl();
   ~CNotificationWeekTimeTableCtrl() override;
 
-  const WeekTable::CModel& Model() const { return model_; }
+  const WeekTable::CModel& Model() const { return m_model; }
 
  protected:
   void PreSubclassWindow() override;
@@ -37,10 +37,10 @@ class CNotificationWeekTimeTableCtrl : public Framework::CWindow {
   void CancelDrag();
   void RepaintAll();
 
-  WeekTable::CModel model_;
-  CGdiObject pen_;
-  CGdiObject brush_;
-  HFONT font_ = nullptr;  // the parent's, not ours to free
+  WeekTable::CModel m_model;
+  CGdiObject m_pen;
+  CGdiObject m_brush;
+  HFONT m_font = nullptr;  // the parent's, not ours to free
 };
 
 }  // namespace QuorvelLogger

@@ -14,18 +14,17 @@ Fn As(FARPROC proc) {
 CDllLoader::~CDllLoader() { Unload(); }
 
 bool CDllLoader::Load() {
-  if (module_ == nullptr) {
-    module_ = LoadLibraryA(path_.c_str());
-    if (module_ != nullptr && !OnLoad()) Unload();
+  if (!m_module) {
+    m_module.Reset(LoadLibraryA(m_path.c_str()));
+    if (m_module && !OnLoad()) Unload();
   }
-  return module_ != nullptr;
+  return m_module.IsValid();
 }
 
 void CDllLoader::Unload() {
-  if (module_ == nullptr) return;
+  if (!m_module) return;
   OnUnload();
-  FreeLibrary(module_);
-  module_ = nullptr;
+  m_module.Reset();
 }
 
 bool CEventApiLoader::OnLoad() {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "framework/handle.h"
+
 namespace QuorvelLogger {
 
 class CDllLoader {
@@ -14,14 +16,14 @@ class CDllLoader {
   CDllLoader(const CDllLoader&) = delete;
   CDllLoader& operator=(const CDllLoader&) = delete;
 
-  void SetPath(std::string path) { path_ = std::move(path); }
+  void SetPath(std::string path) { m_path = std::move(path); }
   // Success means a module is loaded and OnLoad accepted it.
   bool Load();
   void Unload();
   // At process exit the library must stay: freeing it there runs its detach for nothing.
-  void Abandon() { module_ = nullptr; }
-  FARPROC GetProc(const char* name) const { return module_ == nullptr ? nullptr : GetProcAddress(module_, name); }
-  bool IsLoaded() const { return module_ != nullptr; }
+  void Abandon() { (void)m_module.Release(); }
+  FARPROC GetProc(const char* name) const { return m_module ? GetProcAddress(m_module.Get(), name) : nullptr; }
+  bool IsLoaded() const { return m_module.IsValid(); }
 
  protected:
   virtual bool OnLoad() { return true; }
@@ -29,8 +31,8 @@ class CDllLoader {
   virtual void OnIdle() {}
 
  private:
-  std::string path_;
-  HMODULE module_ = nullptr;
+  std::string m_path;
+  Framework::CModule m_module;
 };
 
 class CEventApiLoader : public CDllLoader {

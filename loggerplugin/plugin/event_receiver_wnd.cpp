@@ -1,6 +1,7 @@
 #include "loggerplugin/plugin/event_receiver_wnd.h"
 
 #include <cstring>
+#include <string>
 
 #include "loggerplugin/core/log_settings.h"
 #include "loggerplugin/core/plugin_identity.h"
@@ -12,8 +13,6 @@ namespace QuorvelLogger {
 
 namespace {
 
-constexpr char kWindowClass[] = "HalcyraLoggerEventReceiver";
-
 int32_t CurrentUnixTime() {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
@@ -23,39 +22,24 @@ int32_t CurrentUnixTime() {
 
 }  // namespace
 
-CEventReceiverWnd* CEventReceiverWnd::Create(HINSTANCE module, CLoggerApp& app) {
-  WNDCLASSA windowClass = {};
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = &CEventReceiverWnd::WindowProc;
-  windowClass.hInstance = module;
-  windowClass.lpszClassName = kWindowClass;
-  if (RegisterClassA(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+CEventReceiverWnd* CEventReceiverWnd::Create(CLoggerApp& app) {
+  const std::string windowClass = Framework::RegisterWindowClass(CS_HREDRAW | CS_VREDRAW);
+  if (windowClass.empty()) return nullptr;
   auto* self = new CEventReceiverWnd(app);
-  if (CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", 0, -100, -100, 1, 1, nullptr, nullptr, module, self) ==
-      nullptr) {
+  if (!self->CreateEx(WS_EX_TOOLWINDOW, windowClass.c_str(), "", 0, RECT{-100, -100, -99, -99}, nullptr, 0)) {
     delete self;
-    UnregisterClassA(kWindowClass, module);
     return nullptr;
   }
-  self->created_ = true;
-  self->module_ = module;
   return self;
 }
 
-void CEventReceiverWnd::Destroy() {
-  const HINSTANCE module = module_;
-  if (hwnd_ != nullptr) DestroyWindow(hwnd_);  // deletes this object
-  // A class left behind would keep a window procedure into this module after it is unloaded.
-  UnregisterClassA(kWindowClass, module);
-}
-
 LRESULT CEventReceiverWnd::OnEventNotify(WPARAM wParam) {
-  CEventApiLoader* api = app_.EventApi();
+  CEventApiLoader* api = m_app.EventApi();
   if (api == nullptr || api->GetEventData == nullptr) return 0;
   int kind = 0;
   if (!api->GetEventData(static_cast<UINT>(wParam), &kind)) return 0;
   if (!IsLogKind(kind)) return 0;
-  const CPluginSettings& settings = app_.Settings();
+  const CPluginSettings& settings = m_app.Settings();
   const CLogItem item = settings.log.Item(kind);
   if (item.log == 0) return 0;
 
@@ -71,28 +55,11 @@ LRESULT CEventReceiverWnd::OnEventNotify(WPARAM wParam) {
   return 0;
 }
 
-LRESULT CALLBACK CEventReceiverWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<CEventReceiverWnd*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<CEventReceiverWnd*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
-  if (message == kEventNotifyMessage) {
-    try {
-      return self->OnEventNotify(wParam);
-    } catch (...) {
-      return 0;
-    }
-  }
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
-    // A creation that failed half-way is cleaned up by Create itself.
-    if (self->created_) delete self;
-  }
-  return DefWindowProcA(hwnd, message, wParam, lParam);
+bool CEventReceiverWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+  if (message != kEventNotifyMessage) return false;
+  // A record that cannot be made is dropped; the window's base keeps the failure to itself.
+  result = OnEventNotify(wParam);
+  return true;
 }
 
 }  // namespace QuorvelLogger

@@ -1,6 +1,7 @@
 #include "loggerplugin/plugin/logger_app.h"
 
 #include "loggerplugin/core/path_text.h"
+#include "framework/window.h"
 #include "loggerplugin/plugin/event_receiver_wnd.h"
 
 namespace QuorvelLogger {
@@ -18,18 +19,18 @@ CLoggerApp& CLoggerApp::Instance() {
 
 bool CLoggerApp::BindEventApi() {
   char path[kModulePathBufferSize];
-  const DWORD length = GetModuleFileNameA(module_, path, kModulePathBufferSize);
+  const DWORD length = GetModuleFileNameA(m_module, path, kModulePathBufferSize);
   // A path that fills the buffer may be cut short, and a cut path would load HalcyraAPI.dll
   // from some other folder.
   const auto apiPath = SiblingPath(path, length, kModulePathBufferSize, "HalcyraAPI.dll");
   if (!apiPath) {
-    loader_.reset();
+    m_loader.reset();
     return false;
   }
-  if (!loader_) loader_ = std::make_unique<CEventApiLoader>();
-  loader_->SetPath(*apiPath);
-  if (!loader_->Load()) {
-    loader_.reset();
+  if (!m_loader) m_loader = std::make_unique<CEventApiLoader>();
+  m_loader->SetPath(*apiPath);
+  if (!m_loader->Load()) {
+    m_loader.reset();
     return false;
   }
   return true;
@@ -38,55 +39,57 @@ bool CLoggerApp::BindEventApi() {
 int CLoggerApp::OnInit(BOOL reset) {
   if (reset) Uninstall();
   if (!BindEventApi()) return -1;
-  LoadSettings(module_, settings_);
-  if (receiver_ == nullptr) receiver_ = CEventReceiverWnd::Create(module_, *this);
-  return receiver_ != nullptr ? 0 : -1;
+  LoadSettings(m_module, m_settings);
+  if (m_receiver == nullptr) m_receiver = CEventReceiverWnd::Create(*this);
+  return m_receiver != nullptr ? 0 : -1;
 }
 
 int CLoggerApp::LoggingStart() {
-  if (receiver_ == nullptr || !loader_ || loader_->RegGetEvent == nullptr) return -1;
-  if (!loader_->RegGetEvent(receiver_->Handle(), CEventReceiverWnd::kEventNotifyMessage)) return -1;
-  registered_ = true;
+  if (m_receiver == nullptr || !m_loader || m_loader->RegGetEvent == nullptr) return -1;
+  if (!m_loader->RegGetEvent(m_receiver->Handle(), CEventReceiverWnd::kEventNotifyMessage)) return -1;
+  m_registered = true;
   return 0;
 }
 
 int CLoggerApp::LoggingStop() {
-  if (loader_ && loader_->UnRegGetEvent != nullptr) loader_->UnRegGetEvent();
-  registered_ = false;
+  if (m_loader && m_loader->UnRegGetEvent != nullptr) m_loader->UnRegGetEvent();
+  m_registered = false;
   return 0;
 }
 
 int CLoggerApp::OnExit() {
   LoggingStop();
-  loader_.reset();
-  if (receiver_ != nullptr) {
-    receiver_->Destroy();
-    receiver_ = nullptr;
+  m_loader.reset();
+  if (m_receiver != nullptr) {
+    m_receiver->Destroy();
+    m_receiver = nullptr;
   }
   return 0;
 }
 
-void CLoggerApp::Uninstall() { DeleteSettingFiles(module_); }
+void CLoggerApp::Uninstall() { DeleteSettingFiles(m_module); }
 
-bool CLoggerApp::SaveSettings(std::string* error) { return QuorvelLogger::SaveSettings(module_, settings_, error); }
+bool CLoggerApp::SaveSettings(std::string* error) { return QuorvelLogger::SaveSettings(m_module, m_settings, error); }
 
 void CLoggerApp::ExitInstance(bool processExiting) {
-  if (receiver_ != nullptr) {
+  if (m_receiver != nullptr) {
     // The window outlives this module's code if it is not destroyed now: it must no longer
     // call into us. Only its own thread can destroy it.
-    const HWND hwnd = receiver_->Handle();
+    const HWND hwnd = m_receiver->Handle();
     if (GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId()) {
-      receiver_->Destroy();
+      m_receiver->Destroy();
     } else {
       SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
     }
-    receiver_ = nullptr;
+    m_receiver = nullptr;
   }
-  if (!loader_) return;
+  // A class left behind would keep a window procedure into this module after it is unloaded.
+  Framework::UnregisterWindowClasses();
+  if (!m_loader) return;
   // At process exit, or while HalcyraAPI's thread still runs (the host skipped OnExit),
   // freeing the library would unmap code that thread is running: leave it loaded.
-  if (processExiting || registered_) loader_->Abandon();
-  loader_.reset();
+  if (processExiting || m_registered) m_loader->Abandon();
+  m_loader.reset();
 }
 
 }  // namespace QuorvelLogger

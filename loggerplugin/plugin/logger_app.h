@@ -17,10 +17,10 @@ class CLoggerApp {
  public:
   static CLoggerApp& Instance();
 
-  void SetModule(HINSTANCE module) { module_ = module; }
-  HINSTANCE Module() const { return module_; }
-  CPluginSettings& Settings() { return settings_; }
-  CEventApiLoader* EventApi() const { return loader_.get(); }
+  void SetModule(HINSTANCE module) { m_module = module; }
+  HINSTANCE Module() const { return m_module; }
+  CPluginSettings& Settings() { return m_settings; }
+  CEventApiLoader* EventApi() const { return m_loader.get(); }
 
   int OnInit(BOOL reset);
   int LoggingStart();
@@ -35,11 +35,11 @@ class CLoggerApp {
  private:
   bool BindEventApi();
 
-  HINSTANCE module_ = nullptr;
-  CPluginSettings settings_;
-  CEventReceiverWnd* receiver_ = nullptr;
-  std::unique_ptr<CEventApiLoader> loader_;
-  bool registered_ = false;
+  HINSTANCE m_module = nullptr;
+  CPluginSettings m_settings;
+  CEventReceiverWnd* m_receiver = nullptr;
+  std::unique_ptr<CEventApiLoader> m_loader;
+  bool m_registered = false;
 };
 
 }  // namespace QuorvelLogger

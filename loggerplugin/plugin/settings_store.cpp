@@ -47,28 +47,28 @@ void CreateDirectoryPath(const std::string& path) {
 }
 
 CLoggerSettingFile::CLoggerSettingFile(const std::string& folder, const std::string& name, uint8_t mode)
-    : path_(JoinPath(folder, name)), mode_(mode) {}
+    : m_path(JoinPath(folder, name)), m_mode(mode) {}
 
 bool CLoggerSettingFile::Read(CLogSetting& setting) const {
-  const auto bytes = ReadWholeFile(path_);
+  const auto bytes = ReadWholeFile(m_path);
   if (!bytes) return false;
-  ReadLoggerSettingText(*bytes, mode_, setting);
+  ReadLoggerSettingText(*bytes, m_mode, setting);
   return true;
 }
 
 bool CLoggerSettingFile::Write(const CLogSetting& setting) const {
-  return WriteWholeFile(path_, LoggerSettingText(setting, mode_));
+  return WriteWholeFile(m_path, LoggerSettingText(setting, m_mode));
 }
 
 bool CNotificationFile::Read(CNotificationSetting& setting) const {
-  const auto bytes = ReadWholeFile(path_);
+  const auto bytes = ReadWholeFile(m_path);
   if (!bytes) return false;
   ReadNotificationText(*bytes, setting);
   return true;
 }
 
 bool CNotificationFile::Write(const CNotificationSetting& setting) const {
-  return WriteWholeFile(path_, NotificationText(setting));
+  return WriteWholeFile(m_path, NotificationText(setting));
 }
 
 void LoadSettings(HINSTANCE module, CPluginSettings& settings) {

@@ -29,18 +29,18 @@ class CLoggerSettingFile {
   bool Write(const CLogSetting& setting) const;
 
  private:
-  std::string path_;
-  uint8_t mode_;
+  std::string m_path;
+  uint8_t m_mode;
 };
 
 class CNotificationFile {
  public:
-  explicit CNotificationFile(std::string path) : path_(std::move(path)) {}
+  explicit CNotificationFile(std::string path) : m_path(std::move(path)) {}
   bool Read(CNotificationSetting& setting) const;
   bool Write(const CNotificationSetting& setting) const;
 
  private:
-  std::string path_;
+  std::string m_path;
 };
 
 void LoadSettings(HINSTANCE module, CPluginSettings& settings);

@@ -13,11 +13,11 @@ std::string LoadText(HINSTANCE module, int id);
 
 class CResourceTexts : public ITextSource {
  public:
-  explicit CResourceTexts(HINSTANCE module) : module_(module) {}
-  std::string Text(int id) const override { return LoadText(module_, id); }
+  explicit CResourceTexts(HINSTANCE module) : m_module(module) {}
+  std::string Text(int id) const override { return LoadText(m_module, id); }
 
  private:
-  HINSTANCE module_;
+  HINSTANCE m_module;
 };
 
 }  // namespace QuorvelLogger

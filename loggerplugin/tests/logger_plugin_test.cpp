@@ -21,33 +21,33 @@ using namespace PluginTest;
 class PluginTestBase : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = UniqueDirectory("halcyra_plugin");
-    folder_ = dir_ + "\\HalcyraProLogger";
+    m_dir = UniqueDirectory("halcyra_plugin");
+    m_folder = m_dir + "\\HalcyraProLogger";
     AlogStub_Reset();
     AlogStub_SetDirectoryMode(kAlogDirectoryNormal);
-    AlogStub_SetSettingDirectory(dir_.c_str());
-    ASSERT_TRUE(host_.Load(LockProgram::OwnFolder() + "HalcyraLogger.dll"));
+    AlogStub_SetSettingDirectory(m_dir.c_str());
+    ASSERT_TRUE(m_host.Load(LockProgram::OwnFolder() + "HalcyraLogger.dll"));
   }
   void TearDown() override {
-    if (host_.IsLoaded()) host_.OnExit();
-    host_.Unload();
+    if (m_host.IsLoaded()) m_host.OnExit();
+    m_host.Unload();
     AlogStub_SetDirectoryMode(kAlogDirectoryNormal);
-    RemoveTree(dir_);
+    RemoveTree(m_dir);
   }
   void Plant(const char* name, const std::vector<uint8_t>& bytes) {
-    CreateDirectoryA(folder_.c_str(), nullptr);
-    WriteFileBytes(folder_ + "\\" + name, bytes);
+    CreateDirectoryA(m_folder.c_str(), nullptr);
+    WriteFileBytes(m_folder + "\\" + name, bytes);
   }
-  std::optional<std::vector<uint8_t>> Saved(const char* name) { return ReadFileBytes(folder_ + "\\" + name); }
+  std::optional<std::vector<uint8_t>> Saved(const char* name) { return ReadFileBytes(m_folder + "\\" + name); }
   std::vector<uint8_t> Export() {
-    std::vector<uint8_t> blob(host_.ExportSetting(nullptr, 0));
-    host_.ExportSetting(blob.data(), static_cast<UINT>(blob.size()));
+    std::vector<uint8_t> blob(m_host.ExportSetting(nullptr, 0));
+    m_host.ExportSetting(blob.data(), static_cast<UINT>(blob.size()));
     return blob;
   }
 
-  std::string dir_;
-  std::string folder_;
-  AlogHost::CPluginHost host_;
+  std::string m_dir;
+  std::string m_folder;
+  AlogHost::CPluginHost m_host;
 };
 
 using PluginExports = PluginTestBase;
@@ -55,63 +55,63 @@ using PluginExports = PluginTestBase;
 TEST_F(PluginExports, InformationBlockIsExactly32Bytes) {
   uint8_t block[40];
   std::memset(block, 0xCC, sizeof block);
-  EXPECT_NE(host_.GetDllInfomation(block), 0);
+  EXPECT_NE(m_host.GetDllInfomation(block), 0);
   const uint8_t expected[16] = {0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x00, 0x02, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00};
   EXPECT_EQ(std::memcmp(block, expected, 16), 0);
   EXPECT_EQ(std::memcmp(block + 16, kPluginGuid, 16), 0);
   EXPECT_EQ(block[32], 0xCC);
   uint8_t second[40];
   std::memset(second, 0xCC, sizeof second);
-  EXPECT_EQ(host_.GetDllInfomation2(0x7777, second), 1);
+  EXPECT_EQ(m_host.GetDllInfomation2(0x7777, second), 1);
   EXPECT_EQ(std::memcmp(block, second, sizeof second), 0);
-  EXPECT_EQ(host_.GetDllInfomation(nullptr), 0);
-  EXPECT_EQ(host_.GetDllInfomation2(1, nullptr), 0);
+  EXPECT_EQ(m_host.GetDllInfomation(nullptr), 0);
+  EXPECT_EQ(m_host.GetDllInfomation2(1, nullptr), 0);
 }
 
 TEST_F(PluginExports, NotificationModeIsTheLowByte) {
-  EXPECT_EQ(host_.LoggerApiEnableNotification(0x100), 1);
-  EXPECT_EQ(host_.ExportSetting(nullptr, 0), 21u);
-  EXPECT_EQ(host_.LoggerApiEnableNotification(0x101), 1);
-  EXPECT_EQ(host_.ExportSetting(nullptr, 0), 1397u);
+  EXPECT_EQ(m_host.LoggerApiEnableNotification(0x100), 1);
+  EXPECT_EQ(m_host.ExportSetting(nullptr, 0), 21u);
+  EXPECT_EQ(m_host.LoggerApiEnableNotification(0x101), 1);
+  EXPECT_EQ(m_host.ExportSetting(nullptr, 0), 1397u);
 }
 
 TEST_F(PluginExports, LifecycleCallsOutOfOrder) {
-  EXPECT_EQ(host_.LoggingStart(), -1);
-  EXPECT_EQ(host_.LoggingStop(), 0);
-  EXPECT_EQ(host_.OnExit(), 0);
-  EXPECT_EQ(host_.OnExit(), 0);
-  EXPECT_EQ(host_.OnInit(FALSE), 0);
-  EXPECT_EQ(host_.OnInit(FALSE), 0) << "a second OnInit keeps binding and window";
-  EXPECT_EQ(host_.LoggingStart(), 0);
-  EXPECT_EQ(host_.LoggingStop(), 0);
-  EXPECT_EQ(host_.LoggingStart(), 0) << "start again after a stop";
-  EXPECT_EQ(host_.OnExit(), 0);
-  EXPECT_EQ(host_.LoggingStart(), -1);
-  EXPECT_EQ(host_.OnInit(FALSE), 0) << "OnInit after OnExit";
+  EXPECT_EQ(m_host.LoggingStart(), -1);
+  EXPECT_EQ(m_host.LoggingStop(), 0);
+  EXPECT_EQ(m_host.OnExit(), 0);
+  EXPECT_EQ(m_host.OnExit(), 0);
+  EXPECT_EQ(m_host.OnInit(FALSE), 0);
+  EXPECT_EQ(m_host.OnInit(FALSE), 0) << "a second OnInit keeps binding and window";
+  EXPECT_EQ(m_host.LoggingStart(), 0);
+  EXPECT_EQ(m_host.LoggingStop(), 0);
+  EXPECT_EQ(m_host.LoggingStart(), 0) << "start again after a stop";
+  EXPECT_EQ(m_host.OnExit(), 0);
+  EXPECT_EQ(m_host.LoggingStart(), -1);
+  EXPECT_EQ(m_host.OnInit(FALSE), 0) << "OnInit after OnExit";
 }
 
 TEST_F(PluginExports, OptionPageExportsAnswerAsWithoutAPage) {
-  EXPECT_EQ(host_.OnCreateOptionPage(nullptr, 0), nullptr);
-  EXPECT_EQ(host_.LoggerApiCreateOptionPageV4(nullptr, 0, nullptr), nullptr);
-  EXPECT_EQ(host_.LoggerApiCreateOptionPageV4(nullptr, 1, nullptr), nullptr);
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(0), 0);
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(1), 0);
-  EXPECT_EQ(host_.OnApplayOptionPage(0), 1);
-  host_.OnDestroyOptionPage(0);
+  EXPECT_EQ(m_host.OnCreateOptionPage(nullptr, 0), nullptr);
+  EXPECT_EQ(m_host.LoggerApiCreateOptionPageV4(nullptr, 0, nullptr), nullptr);
+  EXPECT_EQ(m_host.LoggerApiCreateOptionPageV4(nullptr, 1, nullptr), nullptr);
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(0), 0);
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(1), 0);
+  EXPECT_EQ(m_host.OnApplayOptionPage(0), 1);
+  m_host.OnDestroyOptionPage(0);
 }
 
 TEST_F(PluginExports, PlantedFilesLoadAndImportSavesThemByteForByte) {
   Plant("ZEPHLogger.dat", golden::zephlogger_e2e_mode1_dat);
   Plant("notification.dat", golden::notification_sunday_first_hour0_dat);
-  host_.LoggerApiEnableNotification(TRUE);
-  ASSERT_EQ(host_.OnInit(FALSE), 0);
+  m_host.LoggerApiEnableNotification(TRUE);
+  ASSERT_EQ(m_host.OnInit(FALSE), 0);
   EXPECT_EQ(Export(), golden::blob_e2e_mode1_bin);
 
-  DeleteFileA((folder_ + "\\ZEPHLogger.dat").c_str());
-  DeleteFileA((folder_ + "\\notification.dat").c_str());
-  RemoveDirectoryA(folder_.c_str());
+  DeleteFileA((m_folder + "\\ZEPHLogger.dat").c_str());
+  DeleteFileA((m_folder + "\\notification.dat").c_str());
+  RemoveDirectoryA(m_folder.c_str());
   const auto& blob = golden::blob_e2e_mode1_bin;
-  ASSERT_EQ(host_.ImportSetting(blob.data(), static_cast<UINT>(blob.size())), 1);
+  ASSERT_EQ(m_host.ImportSetting(blob.data(), static_cast<UINT>(blob.size())), 1);
   EXPECT_EQ(Saved("ZEPHLogger.dat"), golden::zephlogger_e2e_mode1_dat);
   EXPECT_EQ(Saved("notification.dat"), golden::notification_sunday_first_hour0_dat);
 }
@@ -120,12 +120,12 @@ TEST_F(PluginExports, ModeOffReadsAndWritesTheLogSectionOnly) {
   Plant("ZEPHLogger.dat", golden::zephlogger_e2e_mode1_dat);
   const std::vector<uint8_t> foreignSchedule = {'k', 'e', 'e', 'p'};
   Plant("notification.dat", foreignSchedule);
-  ASSERT_EQ(host_.OnInit(FALSE), 0);
+  ASSERT_EQ(m_host.OnInit(FALSE), 0);
   std::vector<uint8_t> expected = golden::blob_default_mode0_bin;
   expected[5 + 2 * 4] = 0;  // kind 3 not logged
   EXPECT_EQ(Export(), expected);
   const auto& blob = golden::blob_default_mode0_bin;
-  ASSERT_EQ(host_.ImportSetting(blob.data(), static_cast<UINT>(blob.size())), 1);
+  ASSERT_EQ(m_host.ImportSetting(blob.data(), static_cast<UINT>(blob.size())), 1);
   EXPECT_EQ(Saved("ZEPHLogger.dat"), golden::zephlogger_default_mode0_dat);
   EXPECT_EQ(Saved("notification.dat"), foreignSchedule);
 }
@@ -135,17 +135,17 @@ TEST_F(PluginExports, ModeOffReadsAndWritesTheLogSectionOnly) {
 // stays as it was and no half-written or temporary file is left beside it.
 TEST_F(PluginExports, ASaveThatCannotReplaceTheFileLeavesItWhole) {
   Plant("ZEPHLogger.dat", golden::zephlogger_e2e_mode1_dat);
-  ASSERT_EQ(host_.OnInit(FALSE), 0);
-  HANDLE holder = CreateFileA((folder_ + "\\ZEPHLogger.dat").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  ASSERT_EQ(m_host.OnInit(FALSE), 0);
+  HANDLE holder = CreateFileA((m_folder + "\\ZEPHLogger.dat").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   const auto& blob = golden::blob_default_mode0_bin;
-  host_.ImportSetting(blob.data(), static_cast<UINT>(blob.size()));
+  m_host.ImportSetting(blob.data(), static_cast<UINT>(blob.size()));
   CloseHandle(holder);
   EXPECT_EQ(Saved("ZEPHLogger.dat"), golden::zephlogger_e2e_mode1_dat);
 
   WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA((folder_ + "\\*.new-*").c_str(), &found);
+  HANDLE search = FindFirstFileA((m_folder + "\\*.new-*").c_str(), &found);
   EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "left behind: " << found.cFileName;
   if (search != INVALID_HANDLE_VALUE) FindClose(search);
 }
@@ -163,32 +163,32 @@ TEST_F(PluginExports, OversizedSettingsFilesAreNotRead) {
   alarmOff[5 + 3 * 4] = 0;
 
   Plant("ZEPHLogger.dat", padded(64 * 1024 + 1));
-  ASSERT_EQ(host_.OnInit(FALSE), 0);
+  ASSERT_EQ(m_host.OnInit(FALSE), 0);
   EXPECT_EQ(Export(), golden::blob_default_mode0_bin) << "one byte over the limit";
 
   Plant("ZEPHLogger.dat", padded(64 * 1024));
-  ASSERT_EQ(host_.OnInit(FALSE), 0);
+  ASSERT_EQ(m_host.OnInit(FALSE), 0);
   EXPECT_EQ(Export(), alarmOff) << "at the limit the file is still read";
 }
 
 TEST_F(PluginExports, ImportRejectsDamagedBlocksBeforeTouchingAnything) {
-  ASSERT_EQ(host_.OnInit(FALSE), 0);
+  ASSERT_EQ(m_host.OnInit(FALSE), 0);
   std::vector<uint8_t> trailing = golden::blob_default_mode0_bin;
   trailing.push_back(0);
   std::vector<uint8_t> version2 = golden::blob_default_mode0_bin;
   version2[2] = 2;
-  EXPECT_EQ(host_.ImportSetting(trailing.data(), static_cast<UINT>(trailing.size())), 0);
-  EXPECT_EQ(host_.ImportSetting(version2.data(), static_cast<UINT>(version2.size())), 0);
-  EXPECT_EQ(host_.ImportSetting(nullptr, 21), 0);
-  EXPECT_EQ(host_.ImportSetting(trailing.data(), 0), 0);
-  EXPECT_EQ(host_.ImportSetting(trailing.data(), 0x7FFFFFFF), 0) << "a forged size is refused before any copy";
-  EXPECT_FALSE(Exists(folder_)) << "nothing may be saved";
+  EXPECT_EQ(m_host.ImportSetting(trailing.data(), static_cast<UINT>(trailing.size())), 0);
+  EXPECT_EQ(m_host.ImportSetting(version2.data(), static_cast<UINT>(version2.size())), 0);
+  EXPECT_EQ(m_host.ImportSetting(nullptr, 21), 0);
+  EXPECT_EQ(m_host.ImportSetting(trailing.data(), 0), 0);
+  EXPECT_EQ(m_host.ImportSetting(trailing.data(), 0x7FFFFFFF), 0) << "a forged size is refused before any copy";
+  EXPECT_FALSE(Exists(m_folder)) << "nothing may be saved";
 }
 
 TEST_F(PluginExports, ExportIntoAShortBufferWritesExactlyItsSize) {
   uint8_t buffer[32];
   std::memset(buffer, 0xCC, sizeof buffer);
-  EXPECT_EQ(host_.ExportSetting(buffer, 10), 21u);
+  EXPECT_EQ(m_host.ExportSetting(buffer, 10), 21u);
   EXPECT_EQ(std::memcmp(buffer, golden::blob_default_mode0_bin.data(), 10), 0);
   EXPECT_EQ(buffer[10], 0xCC);
 }
@@ -196,9 +196,9 @@ TEST_F(PluginExports, ExportIntoAShortBufferWritesExactlyItsSize) {
 TEST_F(PluginExports, ResetDeletesTheFilesAndTheFolderFirst) {
   Plant("ZEPHLogger.dat", golden::zephlogger_e2e_mode1_dat);
   Plant("notification.dat", golden::notification_sunday_first_hour0_dat);
-  host_.LoggerApiEnableNotification(TRUE);
-  ASSERT_EQ(host_.OnInit(TRUE), 0);
-  EXPECT_FALSE(Exists(folder_));
+  m_host.LoggerApiEnableNotification(TRUE);
+  ASSERT_EQ(m_host.OnInit(TRUE), 0);
+  EXPECT_FALSE(Exists(m_folder));
   const auto blob = Export();
   ASSERT_EQ(blob.size(), 1397u);
   for (int slot = 0; slot < 336; ++slot) {
@@ -218,9 +218,9 @@ TEST_F(PluginExports, ResetDeletesTheFilesAndTheFolderFirst) {
 TEST_F(PluginExports, UninstallKeepsOtherFilesInTheFolder) {
   Plant("ZEPHLogger.dat", golden::zephlogger_e2e_mode1_dat);
   Plant("other.txt", {'x'});
-  host_.Uninstall();
-  EXPECT_FALSE(Exists(folder_ + "\\ZEPHLogger.dat"));
-  EXPECT_TRUE(Exists(folder_ + "\\other.txt"));
+  m_host.Uninstall();
+  EXPECT_FALSE(Exists(m_folder + "\\ZEPHLogger.dat"));
+  EXPECT_TRUE(Exists(m_folder + "\\other.txt"));
 }
 
 struct BadDirectory {
@@ -242,12 +242,12 @@ TEST_F(PluginExports, AnUnusableSettingDirectoryTouchesNoFolder) {
   for (const auto& c : cases) {
     AlogStub_SetDirectoryMode(c.mode);
     AlogStub_SetSettingDirectory(c.text);
-    host_.LoggerApiEnableNotification(TRUE);
-    EXPECT_EQ(host_.OnInit(FALSE), 0) << c.name;
+    m_host.LoggerApiEnableNotification(TRUE);
+    EXPECT_EQ(m_host.OnInit(FALSE), 0) << c.name;
     const auto& blob = golden::blob_default_mode1_bin;
-    EXPECT_EQ(host_.ImportSetting(blob.data(), static_cast<UINT>(blob.size())), 1) << c.name;
-    host_.Uninstall();
-    EXPECT_EQ(host_.OnInit(TRUE), 0) << c.name;
+    EXPECT_EQ(m_host.ImportSetting(blob.data(), static_cast<UINT>(blob.size())), 1) << c.name;
+    m_host.Uninstall();
+    EXPECT_EQ(m_host.OnInit(TRUE), 0) << c.name;
     EXPECT_FALSE(Exists(rootFolder)) << c.name;
     EXPECT_FALSE(Exists(cwdFolder)) << c.name;
     EXPECT_FALSE(Exists(std::string(cwd) + "\\relative")) << c.name;
@@ -257,10 +257,10 @@ TEST_F(PluginExports, AnUnusableSettingDirectoryTouchesNoFolder) {
 }
 
 TEST_F(PluginExports, SettingDirectoryWithTrailingSeparator) {
-  AlogStub_SetSettingDirectory((dir_ + "\\").c_str());
-  ASSERT_EQ(host_.OnInit(FALSE), 0);
+  AlogStub_SetSettingDirectory((m_dir + "\\").c_str());
+  ASSERT_EQ(m_host.OnInit(FALSE), 0);
   const auto& blob = golden::blob_default_mode0_bin;
-  ASSERT_EQ(host_.ImportSetting(blob.data(), static_cast<UINT>(blob.size())), 1);
+  ASSERT_EQ(m_host.ImportSetting(blob.data(), static_cast<UINT>(blob.size())), 1);
   EXPECT_EQ(Saved("ZEPHLogger.dat"), golden::zephlogger_default_mode0_dat);
 }
 
@@ -272,16 +272,16 @@ TEST_F(PluginExports, SavingCreatesMissingFoldersAndKnowsDoubleByteNames) {
     std::string directory;
     std::string dataFolder;
   } cases[] = {
-      {dir_ + "\\missing\\deeper", dir_ + "\\missing\\deeper\\HalcyraProLogger"},
-      {dir_ + "\\" + hyou, dir_ + "\\" + hyou + "\\HalcyraProLogger"},
+      {m_dir + "\\missing\\deeper", m_dir + "\\missing\\deeper\\HalcyraProLogger"},
+      {m_dir + "\\" + hyou, m_dir + "\\" + hyou + "\\HalcyraProLogger"},
   };
   for (const auto& c : cases) {
     AlogStub_SetSettingDirectory(c.directory.c_str());
     const auto& blob = golden::blob_default_mode0_bin;
-    ASSERT_EQ(host_.ImportSetting(blob.data(), static_cast<UINT>(blob.size())), 1);
+    ASSERT_EQ(m_host.ImportSetting(blob.data(), static_cast<UINT>(blob.size())), 1);
     EXPECT_EQ(ReadFileBytes(c.dataFolder + "\\ZEPHLogger.dat"), golden::zephlogger_default_mode0_dat) << c.dataFolder;
   }
-  EXPECT_FALSE(Exists(dir_ + "\\" + hyou + "HalcyraProLogger"));
+  EXPECT_FALSE(Exists(m_dir + "\\" + hyou + "HalcyraProLogger"));
 }
 
 TEST(PluginBinding, WithoutHalcyraApiNextToItOnInitFails) {
@@ -308,19 +308,19 @@ TEST_F(RecordExports, NullPointersAnswerZeroAndLeaveTheBufferAlone) {
   char buffer[16];
   std::memset(buffer, 'z', sizeof buffer);
   using TextFn = int(WINAPI*)(const void*, const int*, char*, UINT);
-  for (TextFn fn : {host_.GetListViewDrawData, host_.GetCSVDataV3_0_0, host_.LoggerApiGetListViewDrawDataV4,
-                    host_.LoggerApiGetCSVDataV4}) {
+  for (TextFn fn : {m_host.GetListViewDrawData, m_host.GetCSVDataV3_0_0, m_host.LoggerApiGetListViewDrawDataV4,
+                    m_host.LoggerApiGetCSVDataV4}) {
     EXPECT_EQ(fn(nullptr, &zero, buffer, sizeof buffer), 0);
     EXPECT_EQ(fn(&record, nullptr, buffer, sizeof buffer), 0);
     EXPECT_EQ(fn(&record, &zero, nullptr, sizeof buffer), 0);
     EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, 'z'));
   }
-  host_.AddExclusion(nullptr, nullptr);
-  host_.LoggerApiAddExclusionV4(nullptr, nullptr);
+  m_host.AddExclusion(nullptr, nullptr);
+  m_host.LoggerApiAddExclusionV4(nullptr, nullptr);
   HostRecord noData = record;
   noData.data = nullptr;
-  host_.AddExclusion(&noData, nullptr);
-  EXPECT_EQ(host_.GetCSVDataV3_0_0(&noData, &zero, buffer, sizeof buffer), 0);
+  m_host.AddExclusion(&noData, nullptr);
+  EXPECT_EQ(m_host.GetCSVDataV3_0_0(&noData, &zero, buffer, sizeof buffer), 0);
   EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, '\0'));
 }
 
@@ -331,7 +331,7 @@ TEST_F(RecordExports, ListTextsInCodePage932) {
   for (int32_t kind = 1; kind <= 4; ++kind) {
     const HostRecord record = OwnRecord(&kind);
     char buffer[128];
-    const int n = host_.GetListViewDrawData(&record, &zero, buffer, sizeof buffer);
+    const int n = m_host.GetListViewDrawData(&record, &zero, buffer, sizeof buffer);
     EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + (n > 0 ? n : 0)), *texts[kind - 1]) << kind;
     EXPECT_EQ(buffer[n], '\0');
   }
@@ -339,20 +339,20 @@ TEST_F(RecordExports, ListTextsInCodePage932) {
   const HostRecord record = OwnRecord(&alarm);
   char shortBuffer[12];
   std::memset(shortBuffer, 'z', sizeof shortBuffer);
-  EXPECT_EQ(host_.GetListViewDrawData(&record, &zero, shortBuffer, 10), static_cast<int>(golden::text_10_bin.size()));
+  EXPECT_EQ(m_host.GetListViewDrawData(&record, &zero, shortBuffer, 10), static_cast<int>(golden::text_10_bin.size()));
   EXPECT_EQ(std::memcmp(shortBuffer, golden::text_10_bin.data(), 10), 0);
   EXPECT_EQ(shortBuffer[10], 'z');
 
   const int one = 1;
   char zeroed[8];
   std::memset(zeroed, 'z', sizeof zeroed);
-  EXPECT_EQ(host_.GetListViewDrawData(&record, &one, zeroed, sizeof zeroed), 0);
+  EXPECT_EQ(m_host.GetListViewDrawData(&record, &one, zeroed, sizeof zeroed), 0);
   EXPECT_EQ(std::string(zeroed, 8), std::string(8, '\0'));
 
   HostRecord foreign = record;
   foreign.guid[3] ^= 0x40;
   std::memset(zeroed, 'z', sizeof zeroed);
-  EXPECT_EQ(host_.GetListViewDrawData(&foreign, &one, zeroed, sizeof zeroed), 0);
+  EXPECT_EQ(m_host.GetListViewDrawData(&foreign, &one, zeroed, sizeof zeroed), 0);
   EXPECT_EQ(std::string(zeroed, 8), std::string(8, 'z'));
 }
 
@@ -363,7 +363,7 @@ TEST_F(RecordExports, CsvRowsInCodePage932) {
   for (int32_t kind = 1; kind <= 5; ++kind) {
     const HostRecord v4 = OwnRecord(&kind, 7);
     char buffer[128];
-    const int n = host_.LoggerApiGetCSVDataV4(&v4, &zero, buffer, sizeof buffer);
+    const int n = m_host.LoggerApiGetCSVDataV4(&v4, &zero, buffer, sizeof buffer);
     const std::vector<uint8_t> expected = kind <= 4 ? *rows[kind - 1] : std::vector<uint8_t>(9, ',');
     EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + (n > 0 ? n : 0)), expected) << kind;
   }
@@ -372,12 +372,12 @@ TEST_F(RecordExports, CsvRowsInCodePage932) {
 // Answers the next message box of the test's thread and keeps its texts.
 class MessageBoxAnswerer {
  public:
-  MessageBoxAnswerer(int answer) : thread_(GetCurrentThreadId()), answer_(answer) {
-    worker_ = std::thread([this] { Run(); });
+  MessageBoxAnswerer(int answer) : m_thread(GetCurrentThreadId()), m_answer(answer) {
+    m_worker = std::thread([this] { Run(); });
   }
   ~MessageBoxAnswerer() {
-    stop_ = true;
-    worker_.join();
+    m_stop = true;
+    m_worker.join();
   }
   std::string text;
   std::string caption;
@@ -385,9 +385,9 @@ class MessageBoxAnswerer {
 
  private:
   void Run() {
-    for (int i = 0; i < 200 && !stop_ && !answered; ++i) {
+    for (int i = 0; i < 200 && !m_stop && !answered; ++i) {
       Sleep(50);
-      EnumThreadWindows(thread_, &MessageBoxAnswerer::Visit, reinterpret_cast<LPARAM>(this));
+      EnumThreadWindows(m_thread, &MessageBoxAnswerer::Visit, reinterpret_cast<LPARAM>(this));
     }
   }
   static BOOL CALLBACK Visit(HWND hwnd, LPARAM self) {
@@ -400,7 +400,7 @@ class MessageBoxAnswerer {
     me->caption = buffer;
     EnumChildWindows(hwnd, &MessageBoxAnswerer::VisitChild, self);
     me->answered = true;
-    PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(me->answer_, BN_CLICKED), 0);
+    PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(me->m_answer, BN_CLICKED), 0);
     return FALSE;
   }
   static BOOL CALLBACK VisitChild(HWND hwnd, LPARAM self) {
@@ -413,42 +413,42 @@ class MessageBoxAnswerer {
     return TRUE;
   }
 
-  DWORD thread_;
-  int answer_;
-  std::atomic<bool> stop_{false};
-  std::thread worker_;
+  DWORD m_thread;
+  int m_answer;
+  std::atomic<bool> m_stop{false};
+  std::thread m_worker;
 };
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 TEST_F(RecordExports, ExclusionAsksSavesOnYesAndRefusesTwice) {
-  ASSERT_EQ(host_.OnInit(FALSE), 0);
+  ASSERT_EQ(m_host.OnInit(FALSE), 0);
   const int32_t unlock = 2;
   const HostRecord v4 = OwnRecord(&unlock, 7);
   {
     MessageBoxAnswerer answerer(IDNO);
-    host_.LoggerApiAddExclusionV4(&v4, nullptr);
+    m_host.LoggerApiAddExclusionV4(&v4, nullptr);
     ASSERT_TRUE(answerer.answered);
     EXPECT_EQ(Bytes(answerer.text), golden::exclusion_question_unlock_bin);
     EXPECT_EQ(Bytes(answerer.caption), golden::text_caption_bin);
   }
-  EXPECT_FALSE(Exists(folder_)) << "No changes nothing";
+  EXPECT_FALSE(Exists(m_folder)) << "No changes nothing";
   {
     MessageBoxAnswerer answerer(IDYES);
-    host_.AddExclusion(&v4, nullptr);
+    m_host.AddExclusion(&v4, nullptr);
     ASSERT_TRUE(answerer.answered);
   }
   EXPECT_EQ(Saved("ZEPHLogger.dat"), golden::zephlogger_unlock_excluded_mode0_dat);
-  DeleteFileA((folder_ + "\\ZEPHLogger.dat").c_str());
+  DeleteFileA((m_folder + "\\ZEPHLogger.dat").c_str());
   {
     MessageBoxAnswerer answerer(IDOK);
-    host_.AddExclusion(&v4, nullptr);
+    m_host.AddExclusion(&v4, nullptr);
     ASSERT_TRUE(answerer.answered);
     EXPECT_EQ(Bytes(answerer.text), golden::already_excluded_unlock_bin);
   }
-  EXPECT_FALSE(Exists(folder_ + "\\ZEPHLogger.dat")) << "an excluded kind saves nothing";
+  EXPECT_FALSE(Exists(m_folder + "\\ZEPHLogger.dat")) << "an excluded kind saves nothing";
   // The exclusion reaches logging at once: unlock events make no record any more.
-  ASSERT_EQ(host_.LoggingStart(), 0);
+  ASSERT_EQ(m_host.LoggingStart(), 0);
   ASSERT_EQ(LockProgram::Run("--send 2,1", {}), 1);
   ASSERT_EQ(AlogStub_RecordCount(), 1);
   AlogStubRecord record;

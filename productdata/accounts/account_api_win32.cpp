@@ -27,18 +27,18 @@ class CWin32AccountApi final : public IAccountApi {
   // Looked up once, only in a Netapi32 that is already loaded; when one of the pair is missing
   // the binding stays failed without looking again.
   bool BindAadJoinInformation() override {
-    std::call_once(bindOnce_, [this] {
+    std::call_once(m_bindOnce, [this] {
       HMODULE netapi = ::GetModuleHandleA("Netapi32.dll");
       if (netapi == nullptr) return;
-      getAad_ = reinterpret_cast<GetAadJoinInformationFn>(
+      m_getAad = reinterpret_cast<GetAadJoinInformationFn>(
           reinterpret_cast<void*>(::GetProcAddress(netapi, "NetGetAadJoinInformation")));
-      freeAad_ = reinterpret_cast<FreeAadJoinInformationFn>(
+      m_freeAad = reinterpret_cast<FreeAadJoinInformationFn>(
           reinterpret_cast<void*>(::GetProcAddress(netapi, "NetFreeAadJoinInformation")));
     });
-    return getAad_ != nullptr && freeAad_ != nullptr;
+    return m_getAad != nullptr && m_freeAad != nullptr;
   }
-  HRESULT GetAadJoinInformation(LPCWSTR tenant, DSREG_JOIN_INFO** info) override { return getAad_(tenant, info); }
-  void FreeAadJoinInformation(DSREG_JOIN_INFO* info) override { freeAad_(info); }
+  HRESULT GetAadJoinInformation(LPCWSTR tenant, DSREG_JOIN_INFO** info) override { return m_getAad(tenant, info); }
+  void FreeAadJoinInformation(DSREG_JOIN_INFO* info) override { m_freeAad(info); }
 
   BOOL SidToStringSid(PSID sid, LPSTR* text) override { return ::ConvertSidToStringSidA(sid, text); }
   BOOL StringSidToSid(LPCSTR text, PSID* sid) override { return ::ConvertStringSidToSidA(text, sid); }
@@ -65,9 +65,9 @@ class CWin32AccountApi final : public IAccountApi {
   BOOL ComputerName(LPSTR buffer, LPDWORD size) override { return ::GetComputerNameA(buffer, size); }
 
  private:
-  std::once_flag bindOnce_;
-  GetAadJoinInformationFn getAad_ = nullptr;
-  FreeAadJoinInformationFn freeAad_ = nullptr;
+  std::once_flag m_bindOnce;
+  GetAadJoinInformationFn m_getAad = nullptr;
+  FreeAadJoinInformationFn m_freeAad = nullptr;
 };
 
 }  // namespace

@@ -4,42 +4,16 @@
 #include <vector>
 
 #include "foundation/text/codepage.h"
+#include "framework/api_owned.h"
 
 namespace Accounts {
 namespace {
 
 constexpr char kExcludedAccount[] = "HomeGroupUser$";
 
-// Owner of a block a Windows call handed back, freed through `Free` on every path.
-template <class Pointer, auto Free>
-class CApiMemory {
- public:
-  explicit CApiMemory(IAccountApi& api) : api_(api) {}
-  CApiMemory(const CApiMemory&) = delete;
-  CApiMemory& operator=(const CApiMemory&) = delete;
-  ~CApiMemory() { Reset(); }
-  Pointer* Receive() {
-    Reset();
-    return &pointer_;
-  }
-  Pointer Get() const { return pointer_; }
-  template <class T>
-  T* As() const {
-    return reinterpret_cast<T*>(pointer_);
-  }
-  void Reset() {
-    if (pointer_ != nullptr) (api_.*Free)(pointer_);
-    pointer_ = nullptr;
-  }
-
- private:
-  IAccountApi& api_;
-  Pointer pointer_ = nullptr;
-};
-
-using CNetBuffer = CApiMemory<LPBYTE, &IAccountApi::ApiBufferFree>;
-using CLocalText = CApiMemory<LPSTR, &IAccountApi::LocalMemoryFree>;
-using CLocalSid = CApiMemory<PSID, &IAccountApi::LocalMemoryFree>;
+using CNetBuffer = Framework::CApiOwned<LPBYTE, &IAccountApi::ApiBufferFree>;
+using CLocalText = Framework::CApiOwned<LPSTR, &IAccountApi::LocalMemoryFree>;
+using CLocalSid = Framework::CApiOwned<PSID, &IAccountApi::LocalMemoryFree>;
 
 bool EqualNoCase(const std::string& a, const std::string& b) { return ::lstrcmpiA(a.c_str(), b.c_str()) == 0; }
 

@@ -8,6 +8,9 @@
 #include "productdata/protocol/reply_key.h"
 
 namespace Quorvel::CredentialProviderUICommand {
+CCPServerHandler::CCPServerHandler(IEnvelopeCodec& envelope, ITextCodec& text)
+    : CCPServerHandler(envelope, text, Secure::GenerateRandom) {}
+
 CCPServerHandler::CCPServerHandler(IEnvelopeCodec& envelope, ITextCodec& text, Secure::RandomSource random)
     : m_envelope(envelope), m_text(text), m_random(random) {}
 

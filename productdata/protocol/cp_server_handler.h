@@ -42,7 +42,8 @@ class CCPServerHandler : public Event::CEventTarget<ICPServerEventListener> {
     void Call(ICPServerEventListener* listener) const override { listener->OnInputPasswordCanceled(); }
   };
 
-  CCPServerHandler(IEnvelopeCodec& envelope, ITextCodec& text, Secure::RandomSource random = Secure::GenerateRandom);
+  // Tokens come from the system's cryptographic random source.
+  CCPServerHandler(IEnvelopeCodec& envelope, ITextCodec& text);
   CCPServerHandler(const CCPServerHandler&) = delete;
   CCPServerHandler& operator=(const CCPServerHandler&) = delete;
   ~CCPServerHandler() override = default;
@@ -66,6 +67,10 @@ class CCPServerHandler : public Event::CEventTarget<ICPServerEventListener> {
   std::size_t GetTokenCount() const;
 
  protected:
+  // Tokens from another source. Only a test's own handler reaches this: a token that can be
+  // foretold is a password that can be read.
+  CCPServerHandler(IEnvelopeCodec& envelope, ITextCodec& text, Secure::RandomSource random);
+
   // Each answers 0 after writing its own success reply, else the code to send.
   std::int32_t GetToken(CMessageReader& body, std::uint32_t clientProcessId, IReplyChannel& channel);
   std::int32_t InputPassword(CMessageReader& body, std::uint32_t clientProcessId, IReplyChannel& channel);

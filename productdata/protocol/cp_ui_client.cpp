@@ -12,9 +12,7 @@ CCPUIClient::CCPUIClient(std::uint32_t processId)
     : CCPUIClient(CNameManager::GetCPUIServerName(processId), processId) {}
 
 CCPUIClient::CCPUIClient(std::string pipeName, std::uint32_t processId)
-    : CClient(std::move(pipeName), kPipeBufferSize), m_processId(processId) {
-  SetReplyTimeout(kReplyTimeoutMs);
-}
+    : CCommandChannelClient(std::move(pipeName)), m_processId(processId) {}
 
 bool CCPUIClient::ConnectToAgent() {
   if (!ConnectWithTimeout(kConnectTimeoutMs)) return false;
@@ -24,16 +22,6 @@ bool CCPUIClient::ConnectToAgent() {
     return false;
   }
   return true;
-}
-
-bool CCPUIClient::Exchange(const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& reply) {
-  if (request.size() > kMaxMessageSize) return false;
-  if (Transact(request.data(), static_cast<std::uint32_t>(request.size()), reply) == 1) return true;
-  // Replies carry nothing that names their request. One that was given up on (its wait timed
-  // out) or cut short may still arrive and would be read as the reply to the next request, so
-  // the connection cannot carry another exchange.
-  Close();
-  return false;
 }
 
 bool CCPUIClient::GetVersion(std::array<std::uint8_t, 16>& tag) { return CCPUIClientCommands(*this, m_text).GetVersion(tag); }

@@ -1,5 +1,6 @@
 // The credential provider's client of one session agent's pipe. It talks only to the process
-// that was enumerated for that pipe, and never waits for a reply longer than 5000 ms.
+// that was enumerated for that pipe, never waits for a reply longer than 5000 ms and never
+// takes one longer than the servers' own size cap.
 #pragma once
 
 #include <array>
@@ -7,14 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/pipe/command_client.h"
-#include "productdata/protocol/channels.h"
 #include "productdata/protocol/codepage_text_codec.h"
+#include "productdata/protocol/command_channel_client.h"
 #include "productdata/protocol/input_password_param.h"
 
 namespace Quorvel::CredentialProviderUICommand {
 
-class CCPUIClient : public Pipe::Command::CClient, public ICommandChannel {
+class CCPUIClient : public CCommandChannelClient {
  public:
   // The pipe of the agent `processId`; only that process is accepted at the other end.
   explicit CCPUIClient(std::uint32_t processId);
@@ -31,11 +31,6 @@ class CCPUIClient : public Pipe::Command::CClient, public ICommandChannel {
   bool CancelInputPassword();
 
   std::uint32_t GetExpectedProcessId() const { return m_processId; }
-
-  // One request and its whole reply. A failed write or read closes the connection: the
-  // operations after it fail at once instead of taking a late reply for their own.
-  bool Exchange(const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& reply) override;
-  std::uint32_t GetServerProcessId() const override { return CClient::GetServerProcessId(); }
 
  private:
   std::uint32_t m_processId;

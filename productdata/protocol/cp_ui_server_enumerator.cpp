@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "foundation/path/module_path.h"
+#include "productdata/datafolder/path_text.h"
 #include "productdata/protocol/cp_ui_client.h"
 #include "productdata/protocol/protocol_constants.h"
 #include "productdata/protocol/system_process_source.h"
@@ -25,27 +27,11 @@ std::unique_ptr<IProcessSource> OrSystem(std::unique_ptr<IProcessSource> source)
 }  // namespace
 
 std::string AgentPathBeside(HMODULE module) {
-  std::string path(512, '\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameA(module, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) throw std::invalid_argument("the module's path cannot be had");
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    if (path.size() >= (std::size_t{1} << 30)) throw std::invalid_argument("the module's path is too long");
-    path.assign(path.size() * 2, '\0');
-  }
-  // Searching for the last backslash byte would also find the second byte of a code-page-932
-  // character, so the folder is cut where the path's last character boundary says.
-  std::size_t cut = std::string::npos;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i] == '\\') cut = i;
-    if (IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(path[i]))) ++i;
-  }
-  if (cut == std::string::npos) throw std::invalid_argument("the module's path has no folder");
-  path.resize(cut + 1);
-  return path + kAgentProgram;
+  std::string path;
+  if (!Path::GetModulePath(module, path)) throw std::invalid_argument("the module's path cannot be had");
+  // The folder as code page 932 splits it: a 0x5C byte may be the second byte of a character.
+  if (FindLastSeparator(path) == std::string::npos) throw std::invalid_argument("the module's path has no folder");
+  return AddTrailingBackslash(GetAncestorFolderPath(path, 1)) + kAgentProgram;
 }
 
 CCPUIServerEnumerator::CCPUIServerEnumerator(HMODULE module, std::unique_ptr<IProcessSource> processes)

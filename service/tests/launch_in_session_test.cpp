@@ -1,6 +1,6 @@
 // The real launch path under Wine: a logon notification handed to the control handler starts the
-// stand-in lock program and session agent from an install folder whose name has a space, and
-// each gets its own quoted path as its command line.
+// stand-in lock program and session agent from an install folder whose name has a space; each
+// gets its own quoted path as its command line and the user's visible desktop.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -37,35 +37,40 @@ bool WaitForFile(const std::string& path, DWORD timeoutMs) {
 class LaunchInSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    installFolder_ = Service::OwnProgramFolder() + "install folder\\";
-    dataFolder_ = Service::OwnProgramFolder() + "launch-data\\";
-    CreateDirectoryA(dataFolder_.c_str(), nullptr);
-    DeleteFileA((dataFolder_ + "setting.dat").c_str());
-    for (const char* name : {"DRSK.exe", "TarnixUI.exe"}) DeleteFileA(Marker(name).c_str());
-    ASSERT_TRUE(ProcessIdToSessionId(GetCurrentProcessId(), &session_));
+    m_installFolder = Service::OwnProgramFolder() + "install folder\\";
+    m_dataFolder = Service::OwnProgramFolder() + "launch-data\\";
+    CreateDirectoryA(m_dataFolder.c_str(), nullptr);
+    DeleteFileA((m_dataFolder + "setting.dat").c_str());
+    for (const char* name : {"DRSK.exe", "TarnixUI.exe"}) {
+      DeleteFileA(Marker(name).c_str());
+      DeleteFileA((m_installFolder + name + ".desktop").c_str());
+    }
+    ASSERT_TRUE(ProcessIdToSessionId(GetCurrentProcessId(), &m_session));
   }
 
-  std::string Marker(const char* program) const { return installFolder_ + program + ".marker"; }
+  std::string Marker(const char* program) const { return m_installFolder + program + ".marker"; }
 
   void Logon() {
     Service::CWin32ServiceSystem system;
-    Service::CLauncherService service(system, {installFolder_, dataFolder_}, {});
-    EXPECT_EQ(service.HandleControl(14, 5, session_), 0u);
+    Service::CLauncherService service(system, {m_installFolder, m_dataFolder + "setting.dat", m_dataFolder + "installSetting.dat"}, {});
+    EXPECT_EQ(service.HandleControl(14, 5, m_session), 0u);
   }
 
-  std::string installFolder_;
-  std::string dataFolder_;
-  DWORD session_ = 0;
+  std::string m_installFolder;
+  std::string m_dataFolder;
+  DWORD m_session = 0;
 };
 
 TEST_F(LaunchInSession, ConfiguredProductStartsLockProgramAndAgent) {
-  std::ofstream(dataFolder_ + "setting.dat") << "x";
+  std::ofstream(m_dataFolder + "setting.dat") << "x";
   Logon();
   for (const char* name : {"DRSK.EXE", "TarnixUI.exe"}) {
     SCOPED_TRACE(name);
-    const std::string marker = installFolder_ + name + ".marker";
+    const std::string marker = m_installFolder + name + ".marker";
     ASSERT_TRUE(WaitForFile(marker, 10000)) << "the stand-in did not run";
-    EXPECT_EQ(ReadWhole(marker), "\"" + installFolder_ + name + "\"");
+    EXPECT_EQ(ReadWhole(marker), "\"" + m_installFolder + name + "\"");
+    // Without it a program started from a service lands on a window station nobody sees.
+    EXPECT_EQ(ReadWhole(m_installFolder + name + ".desktop"), "winsta0\\default");
   }
 }
 

@@ -2,9 +2,12 @@
 // starts at a logon and how, its retries, and that every handle it opened is closed again.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "service/launcher_service.h"
+#include "service/service_main.h"
 #include "testing/servicefake/fake_service_system.h"
 
 namespace {
@@ -13,7 +16,8 @@ using Service::CLauncherService;
 using Service::ServiceStatus;
 using Testing::CFakeServiceSystem;
 
-const Service::LauncherPaths kPaths{"C:\\Program Files\\Tavi\\", "C:\\ProgramData\\Data\\"};
+const Service::LauncherPaths kPaths{"C:\\Program Files\\Tavi\\", "C:\\ProgramData\\Data\\setting.dat",
+                                    "C:\\ProgramData\\Data\\installSetting.dat"};
 
 void ExpectStatus(const ServiceStatus& s, std::uint32_t state, std::uint32_t accepted, std::uint32_t checkPoint,
                   std::uint32_t waitHint) {
@@ -75,6 +79,65 @@ TEST(LauncherStart, AnImportThatThrowsLeavesTheServiceRunning) {
   EXPECT_EQ(service.Status().currentState, 4u);
 }
 
+TEST(LauncherStart, AStopDuringTheImportReportsStoppedOnlyOnceTheImportHasReturned) {
+  CFakeServiceSystem system;
+  std::unique_ptr<CLauncherService> service;
+  std::vector<std::uint32_t> statesAtTheImportsEnd;
+  service = std::make_unique<CLauncherService>(system, kPaths, [&] {
+    // The dispatcher's thread hands over the stop while the import still works.
+    EXPECT_EQ(service->HandleControl(128, 0, 0), 0u);
+    for (const auto& s : system.statuses) statesAtTheImportsEnd.push_back(s.currentState);
+  });
+  service->Run();
+  EXPECT_EQ(statesAtTheImportsEnd, (std::vector<std::uint32_t>{2, 4, 3})) << "no stopped while the import runs";
+  ASSERT_EQ(system.statuses.size(), 4u);
+  ExpectStatus(system.statuses[2], 3, 0x80, 2, 0);
+  ExpectStatus(system.statuses[3], 1, 0x80, 0, 0);
+}
+
+TEST(ServiceMain, TheServiceExistsBeforeItsHandlerIsRegistered) {
+  CFakeServiceSystem system;
+  std::unique_ptr<CLauncherService> service;
+  bool madeBeforeRegistration = false;
+  Service::RunServiceMain(
+      system, service, [&] { return std::make_unique<CLauncherService>(system, kPaths, std::function<void()>{}); },
+      [&] {
+        madeBeforeRegistration = service != nullptr;
+        return true;
+      });
+  EXPECT_TRUE(madeBeforeRegistration);
+  ASSERT_EQ(system.statuses.size(), 2u);
+  EXPECT_EQ(system.statuses[1].currentState, 4u);
+}
+
+TEST(ServiceMain, AStartThatThrowsIsReportedStoppedWithAnError) {
+  struct Case {
+    const char* name;
+    bool registers;
+    std::size_t reports;
+  };
+  const Case cases[] = {{"handler registered", true, 1}, {"no handler: nothing can be reported", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFakeServiceSystem system;
+    std::unique_ptr<CLauncherService> service;
+    Service::RunServiceMain(
+        system, service, []() -> std::unique_ptr<CLauncherService> { throw std::runtime_error("no data folder"); },
+        [&] { return c.registers; });
+    EXPECT_EQ(service, nullptr);
+    ASSERT_EQ(system.statuses.size(), c.reports);
+    if (c.reports == 0) continue;
+    EXPECT_EQ(system.statuses[0].serviceType, 0x130u);
+    EXPECT_EQ(system.statuses[0].currentState, 1u);
+    EXPECT_EQ(system.statuses[0].win32ExitCode, 1064u) << "the service manager must not wait out its time-out";
+    EXPECT_EQ(system.statuses[0].checkPoint, 0u);
+  }
+}
+
+TEST(ServiceMain, AServiceWithoutItsOwnFolderDoesNotStart) {
+  EXPECT_THROW(Service::ProductPaths(""), std::runtime_error);
+}
+
 TEST(LauncherControl, ProductStopReportsStopPendingThenStopped) {
   CFakeServiceSystem system;
   CLauncherService service(system, kPaths, {});
@@ -115,9 +178,9 @@ TEST(LauncherLogon, StartsTheLockProgramOnlyWhenConfiguredAndAlwaysTheAgent) {
   const std::string agent = kPaths.ownFolder + "TarnixUI.exe";
   const LogonCase cases[] = {
       {"neither file", {}, {agent}, {true}},
-      {"setting.dat", {kPaths.dataFolder + "setting.dat"}, {drsk, agent}, {false, true}},
-      {"installSetting.dat", {kPaths.dataFolder + "installSetting.dat"}, {drsk, agent}, {false, true}},
-      {"both", {kPaths.dataFolder + "setting.dat", kPaths.dataFolder + "installSetting.dat"}, {drsk, agent}, {false, true}},
+      {"setting.dat", {kPaths.settingFile}, {drsk, agent}, {false, true}},
+      {"installSetting.dat", {kPaths.installSettingFile}, {drsk, agent}, {false, true}},
+      {"both", {kPaths.settingFile, kPaths.installSettingFile}, {drsk, agent}, {false, true}},
       {"file elsewhere", {kPaths.ownFolder + "setting.dat"}, {agent}, {true}},
   };
   for (const auto& c : cases) {
@@ -153,7 +216,7 @@ TEST(LauncherLogon, OtherSessionEventsStartNothingButReReport) {
   for (std::uint32_t event : {1u, 2u, 3u, 6u, 7u, 8u}) {
     SCOPED_TRACE(event);
     CFakeServiceSystem system;
-    system.existingFiles = {kPaths.dataFolder + "setting.dat"};
+    system.existingFiles = {kPaths.settingFile};
     CLauncherService service(system, kPaths, {});
     service.Run();
     system.statuses.clear();

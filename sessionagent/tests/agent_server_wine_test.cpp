@@ -12,7 +12,9 @@
 #include "foundation/pipe/server_thread.h"
 #include "productdata/protocol/name_manager.h"
 #include "productdata/protocol/protocol_constants.h"
+#include "sessionagent/cp_client.h"
 #include "sessionagent/cp_ui_server.h"
+#include "testing/pipepeer/streaming_server.h"
 
 namespace {
 
@@ -130,6 +132,22 @@ TEST_F(AgentServerOnPipe, TheShippedPolicyRefusesAProviderThatIsNotLocalSystem) 
   // Refused before any call-back: with no provider pipe a call-back would take a second.
   EXPECT_LT(GetTickCount() - start, 500u);
   EXPECT_EQ(0, server->GetProviderId());
+}
+
+TEST(AgentClientWine, AProviderPipeThatStreamsItsReplyIsCutOffAtTheCapAndHungUpOn) {
+  // The pipe is this process's own, so the client takes it for the provider it names.
+  const std::int32_t self = static_cast<std::int32_t>(GetCurrentProcessId());
+  PipeTest::CStreamingServer stream(CNameManager::GetCPServerName(self));
+  ASSERT_TRUE(stream.IsListening());
+  CCPClient client(self);
+  ASSERT_TRUE(client.ConnectWithTimeout(kConnectTimeoutMs));
+  Bytes reply;
+  const DWORD start = GetTickCount();
+  EXPECT_FALSE(client.Exchange({1, 0, 0, 0}, reply));
+  EXPECT_LT(GetTickCount() - start, 5000u);
+  EXPECT_FALSE(client.IsOpen()) << "a reply over the cap ends the connection";
+  client.Close();
+  EXPECT_LT(stream.WaitForEnd(), std::size_t{1} << 20) << "the client read on past the cap";
 }
 
 }  // namespace

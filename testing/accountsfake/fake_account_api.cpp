@@ -28,13 +28,13 @@ std::string Lower(std::string s) {
 LPBYTE CFakeAccountApi::NewNetBuffer(std::size_t bytes) {
   auto* p = static_cast<LPBYTE>(::operator new(bytes));
   std::memset(p, 0, bytes);
-  netBuffers_.insert(p);
+  m_netBuffers.insert(p);
   return p;
 }
 
 char* CFakeAccountApi::NewLocal(std::size_t bytes) {
   auto* p = static_cast<char*>(::operator new(bytes));
-  localBuffers_.insert(p);
+  m_localBuffers.insert(p);
   return p;
 }
 
@@ -119,12 +119,12 @@ NET_API_STATUS CFakeAccountApi::UserGetInfo(LPCWSTR, LPCWSTR user, DWORD level, 
 }
 
 NET_API_STATUS CFakeAccountApi::ApiBufferFree(LPVOID buffer) {
-  auto it = netBuffers_.find(buffer);
-  if (it == netBuffers_.end()) {
+  auto it = m_netBuffers.find(buffer);
+  if (it == m_netBuffers.end()) {
     ++badFrees;
     return ERROR_INVALID_PARAMETER;
   }
-  netBuffers_.erase(it);
+  m_netBuffers.erase(it);
   ::operator delete(buffer);
   return NERR_Success;
 }
@@ -144,13 +144,13 @@ HRESULT CFakeAccountApi::GetAadJoinInformation(LPCWSTR, Accounts::DSREG_JOIN_INF
   if (FAILED(aadResult) || !aadRecord) return aadResult;
   auto* record = new Accounts::DSREG_JOIN_INFO{};
   record->joinType = aadJoinType;
-  aad_.insert(record);
+  m_aad.insert(record);
   *info = record;
   return S_OK;
 }
 
 void CFakeAccountApi::FreeAadJoinInformation(Accounts::DSREG_JOIN_INFO* info) {
-  if (aad_.erase(info) == 0) {
+  if (m_aad.erase(info) == 0) {
     ++badFrees;
     return;
   }
@@ -160,7 +160,7 @@ void CFakeAccountApi::FreeAadJoinInformation(Accounts::DSREG_JOIN_INFO* info) {
 BOOL CFakeAccountApi::SidToStringSid(PSID sid, LPSTR* text) {
   *text = nullptr;
   if (!IsFakeSid(sid)) {
-    lastError_ = ERROR_INVALID_SID;
+    m_lastError = ERROR_INVALID_SID;
     return FALSE;
   }
   const char* s = reinterpret_cast<const char*>(sid) + 2;
@@ -173,7 +173,7 @@ BOOL CFakeAccountApi::SidToStringSid(PSID sid, LPSTR* text) {
 BOOL CFakeAccountApi::StringSidToSid(LPCSTR text, PSID* sid) {
   *sid = nullptr;
   if (text == nullptr || std::strncmp(text, "S-1-", 4) != 0) {
-    lastError_ = ERROR_INVALID_SID;
+    m_lastError = ERROR_INVALID_SID;
     return FALSE;
   }
   const std::vector<BYTE> bytes = FakeSidBytes(text);
@@ -184,7 +184,7 @@ BOOL CFakeAccountApi::StringSidToSid(LPCSTR text, PSID* sid) {
 }
 
 HLOCAL CFakeAccountApi::LocalMemoryFree(HLOCAL memory) {
-  if (localBuffers_.erase(memory) == 0) {
+  if (m_localBuffers.erase(memory) == 0) {
     ++badFrees;
     return memory;
   }
@@ -195,7 +195,7 @@ HLOCAL CFakeAccountApi::LocalMemoryFree(HLOCAL memory) {
 BOOL CFakeAccountApi::LookupAccountSid(LPCSTR, PSID sid, LPSTR name, LPDWORD nameSize, LPSTR domain,
                                        LPDWORD domainSize, PSID_NAME_USE use) {
   if (!IsFakeSid(sid)) {
-    lastError_ = ERROR_INVALID_SID;
+    m_lastError = ERROR_INVALID_SID;
     return FALSE;
   }
   const std::string text = reinterpret_cast<const char*>(sid) + 2;
@@ -206,7 +206,7 @@ BOOL CFakeAccountApi::LookupAccountSid(LPCSTR, PSID sid, LPSTR name, LPDWORD nam
     if (*nameSize <= user.size() || *domainSize <= entry.domain.size() || name == nullptr || domain == nullptr) {
       *nameSize = static_cast<DWORD>(user.size() + 1);
       *domainSize = static_cast<DWORD>(entry.domain.size() + 1);
-      lastError_ = ERROR_INSUFFICIENT_BUFFER;
+      m_lastError = ERROR_INSUFFICIENT_BUFFER;
       return FALSE;
     }
     std::strcpy(name, user.c_str());
@@ -216,7 +216,7 @@ BOOL CFakeAccountApi::LookupAccountSid(LPCSTR, PSID sid, LPSTR name, LPDWORD nam
     *use = entry.use;
     return TRUE;
   }
-  lastError_ = ERROR_NONE_MAPPED;
+  m_lastError = ERROR_NONE_MAPPED;
   return FALSE;
 }
 
@@ -229,7 +229,7 @@ BOOL CFakeAccountApi::LookupAccountName(LPCSTR, LPCSTR name, PSID sid, LPDWORD s
     if (*sidSize < bytes.size() || *domainSize <= entry.domain.size() || sid == nullptr || domain == nullptr) {
       *sidSize = static_cast<DWORD>(bytes.size());
       *domainSize = static_cast<DWORD>(entry.domain.size() + 1);
-      lastError_ = ERROR_INSUFFICIENT_BUFFER;
+      m_lastError = ERROR_INSUFFICIENT_BUFFER;
       return FALSE;
     }
     std::memcpy(sid, bytes.data(), bytes.size());
@@ -238,7 +238,7 @@ BOOL CFakeAccountApi::LookupAccountName(LPCSTR, LPCSTR name, PSID sid, LPDWORD s
     *use = entry.use;
     return TRUE;
   }
-  lastError_ = ERROR_NONE_MAPPED;
+  m_lastError = ERROR_NONE_MAPPED;
   return FALSE;
 }
 
@@ -248,7 +248,7 @@ BOOL CFakeAccountApi::EnumerateSessions(HANDLE, PWTS_SESSION_INFOA* out, DWORD* 
   if (enumerateSessionsFails) return FALSE;
   auto* list = static_cast<PWTS_SESSION_INFOA>(::operator new(sizeof(WTS_SESSION_INFOA) * (sessions.size() + 1)));
   for (std::size_t i = 0; i < sessions.size(); ++i) list[i] = WTS_SESSION_INFOA{sessions[i].id, nullptr, WTSActive};
-  wtsBuffers_.insert(list);
+  m_wtsBuffers.insert(list);
   *out = list;
   *count = static_cast<DWORD>(sessions.size());
   return TRUE;
@@ -275,14 +275,14 @@ BOOL CFakeAccountApi::QuerySessionInformation(HANDLE, DWORD session, WTS_INFO_CL
   }
   char* p = static_cast<char*>(::operator new(value.size()));
   std::memcpy(p, value.data(), value.size());
-  wtsBuffers_.insert(p);
+  m_wtsBuffers.insert(p);
   *buffer = p;
   *bytes = static_cast<DWORD>(value.size());
   return TRUE;
 }
 
 void CFakeAccountApi::FreeSessionMemory(PVOID memory) {
-  if (wtsBuffers_.erase(memory) == 0) {
+  if (m_wtsBuffers.erase(memory) == 0) {
     ++badFrees;
     return;
   }

@@ -60,7 +60,7 @@ class CFakeAccountApi final : public Accounts::IAccountApi {
   std::vector<std::string> lookedUpNames;
   int badFrees = 0;
   int sessionQueries = 0;
-  std::size_t Outstanding() const { return netBuffers_.size() + localBuffers_.size() + wtsBuffers_.size() + aad_.size(); }
+  std::size_t Outstanding() const { return m_netBuffers.size() + m_localBuffers.size() + m_wtsBuffers.size() + m_aad.size(); }
 
   NET_API_STATUS UserEnum(LPCWSTR server, DWORD level, DWORD filter, LPBYTE* buffer, DWORD preferredMax, LPDWORD read,
                           LPDWORD total, PDWORD resume) override;
@@ -77,7 +77,7 @@ class CFakeAccountApi final : public Accounts::IAccountApi {
                         PSID_NAME_USE use) override;
   BOOL LookupAccountName(LPCSTR system, LPCSTR name, PSID sid, LPDWORD sidSize, LPSTR domain, LPDWORD domainSize,
                          PSID_NAME_USE use) override;
-  DWORD LastError() override { return lastError_; }
+  DWORD LastError() override { return m_lastError; }
   BOOL EnumerateSessions(HANDLE server, PWTS_SESSION_INFOA* sessions, DWORD* count) override;
   BOOL QuerySessionInformation(HANDLE server, DWORD session, WTS_INFO_CLASS infoClass, LPSTR* buffer,
                                DWORD* bytes) override;
@@ -90,11 +90,11 @@ class CFakeAccountApi final : public Accounts::IAccountApi {
   const FakeAccount* FindAccount(LPCWSTR name) const;
   const FakeSession* FindSession(DWORD id) const;
 
-  std::set<void*> netBuffers_;
-  std::set<void*> localBuffers_;
-  std::set<void*> wtsBuffers_;
-  std::set<void*> aad_;
-  DWORD lastError_ = 0;
+  std::set<void*> m_netBuffers;
+  std::set<void*> m_localBuffers;
+  std::set<void*> m_wtsBuffers;
+  std::set<void*> m_aad;
+  DWORD m_lastError = 0;
 };
 
 }  // namespace Testing

@@ -14,34 +14,34 @@ bool Resolve(HMODULE module, const char* name, Fn& out) {
 
 bool CPluginHost::Load(const std::string& path) {
   Unload();
-  module_ = LoadLibraryA(path.c_str());
-  if (module_ == nullptr) return false;
-  const bool all = Resolve(module_, "GetDllInfomation", GetDllInfomation) &&
-                   Resolve(module_, "GetDllInfomation2", GetDllInfomation2) &&
-                   Resolve(module_, "LoggerApiEnableNotification", LoggerApiEnableNotification) &&
-                   Resolve(module_, "OnInit", OnInit) && Resolve(module_, "LoggingStart", LoggingStart) &&
-                   Resolve(module_, "LoggingStop", LoggingStop) && Resolve(module_, "OnExit", OnExit) &&
-                   Resolve(module_, "Uninstall", Uninstall) &&
-                   Resolve(module_, "GetListViewDrawData", GetListViewDrawData) &&
-                   Resolve(module_, "GetCSVDataV3_0_0", GetCSVDataV3_0_0) &&
-                   Resolve(module_, "AddExclusion", AddExclusion) &&
-                   Resolve(module_, "LoggerApiGetListViewDrawDataV4", LoggerApiGetListViewDrawDataV4) &&
-                   Resolve(module_, "LoggerApiGetCSVDataV4", LoggerApiGetCSVDataV4) &&
-                   Resolve(module_, "LoggerApiAddExclusionV4", LoggerApiAddExclusionV4) &&
-                   Resolve(module_, "OnCreateOptionPage", OnCreateOptionPage) &&
-                   Resolve(module_, "LoggerApiCreateOptionPageV4", LoggerApiCreateOptionPageV4) &&
-                   Resolve(module_, "LoggerApiIsChangeOptionPage", LoggerApiIsChangeOptionPage) &&
-                   Resolve(module_, "OnApplayOptionPage", OnApplayOptionPage) &&
-                   Resolve(module_, "OnDestroyOptionPage", OnDestroyOptionPage) &&
-                   Resolve(module_, "ExportSetting", ExportSetting) && Resolve(module_, "ImportSetting", ImportSetting);
+  m_module = LoadLibraryA(path.c_str());
+  if (m_module == nullptr) return false;
+  const bool all = Resolve(m_module, "GetDllInfomation", GetDllInfomation) &&
+                   Resolve(m_module, "GetDllInfomation2", GetDllInfomation2) &&
+                   Resolve(m_module, "LoggerApiEnableNotification", LoggerApiEnableNotification) &&
+                   Resolve(m_module, "OnInit", OnInit) && Resolve(m_module, "LoggingStart", LoggingStart) &&
+                   Resolve(m_module, "LoggingStop", LoggingStop) && Resolve(m_module, "OnExit", OnExit) &&
+                   Resolve(m_module, "Uninstall", Uninstall) &&
+                   Resolve(m_module, "GetListViewDrawData", GetListViewDrawData) &&
+                   Resolve(m_module, "GetCSVDataV3_0_0", GetCSVDataV3_0_0) &&
+                   Resolve(m_module, "AddExclusion", AddExclusion) &&
+                   Resolve(m_module, "LoggerApiGetListViewDrawDataV4", LoggerApiGetListViewDrawDataV4) &&
+                   Resolve(m_module, "LoggerApiGetCSVDataV4", LoggerApiGetCSVDataV4) &&
+                   Resolve(m_module, "LoggerApiAddExclusionV4", LoggerApiAddExclusionV4) &&
+                   Resolve(m_module, "OnCreateOptionPage", OnCreateOptionPage) &&
+                   Resolve(m_module, "LoggerApiCreateOptionPageV4", LoggerApiCreateOptionPageV4) &&
+                   Resolve(m_module, "LoggerApiIsChangeOptionPage", LoggerApiIsChangeOptionPage) &&
+                   Resolve(m_module, "OnApplayOptionPage", OnApplayOptionPage) &&
+                   Resolve(m_module, "OnDestroyOptionPage", OnDestroyOptionPage) &&
+                   Resolve(m_module, "ExportSetting", ExportSetting) && Resolve(m_module, "ImportSetting", ImportSetting);
   if (!all) Unload();
   return all;
 }
 
 void CPluginHost::Unload() {
-  if (module_ == nullptr) return;
-  FreeLibrary(module_);
-  module_ = nullptr;
+  if (m_module == nullptr) return;
+  FreeLibrary(m_module);
+  m_module = nullptr;
 }
 
 }  // namespace AlogHost

@@ -18,7 +18,7 @@ class CPluginHost {
   // False when the library does not load or lacks one of its exports.
   bool Load(const std::string& path);
   void Unload();
-  bool IsLoaded() const { return module_ != nullptr; }
+  bool IsLoaded() const { return m_module != nullptr; }
 
   int(WINAPI* GetDllInfomation)(void* info) = nullptr;
   int(WINAPI* GetDllInfomation2)(int ignored, void* info) = nullptr;
@@ -43,7 +43,7 @@ class CPluginHost {
   int(WINAPI* ImportSetting)(const BYTE* data, UINT size) = nullptr;
 
  private:
-  HMODULE module_ = nullptr;
+  HMODULE m_module = nullptr;
 };
 
 }  // namespace AlogHost

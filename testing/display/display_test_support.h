@@ -131,18 +131,18 @@ inline bool PressKey(WORD virtualKey) {
 class CDialogWatcher {
  public:
   CDialogWatcher(std::wstring caption, std::function<void(HWND)> action, int timeoutMs = 10000)
-      : thread_([this, caption = std::move(caption), action = std::move(action), timeoutMs] {
+      : m_thread([this, caption = std::move(caption), action = std::move(action), timeoutMs] {
           const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-          while (std::chrono::steady_clock::now() < end && !stop_) {
+          while (std::chrono::steady_clock::now() < end && !m_stop) {
             if (HWND window = FindOwnWindow(caption)) {
-              found_ = true;
+              m_found = true;
               action(window);
-              done_ = true;
+              m_done = true;
               return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
           }
-          done_ = true;
+          m_done = true;
         }) {}
   ~CDialogWatcher() { Join(); }
   CDialogWatcher(const CDialogWatcher&) = delete;
@@ -151,7 +151,7 @@ class CDialogWatcher {
   // Keeps this thread's windows answering while it waits: the watcher reads their texts,
   // which for windows of another thread of the process are messages.
   bool Join() {
-    while (!done_) {
+    while (!m_done) {
       MSG msg;
       while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         ::TranslateMessage(&msg);
@@ -159,17 +159,17 @@ class CDialogWatcher {
       }
       ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
-    if (thread_.joinable()) thread_.join();
-    return found_;
+    if (m_thread.joinable()) m_thread.join();
+    return m_found;
   }
   // For a watcher whose dialog is expected never to appear.
-  void Stop() { stop_ = true; }
+  void Stop() { m_stop = true; }
 
  private:
-  std::atomic<bool> found_{false};
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> done_{false};
-  std::thread thread_;
+  std::atomic<bool> m_found{false};
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_done{false};
+  std::thread m_thread;
 };
 
 inline void Click(HWND dialog, int id) { ::SendMessageW(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }

@@ -3,8 +3,8 @@
 namespace Testing {
 
 Service::SystemHandle CFakeServiceSystem::NewHandle() {
-  auto* h = reinterpret_cast<Service::SystemHandle>(nextHandle_);
-  nextHandle_ += 4;
+  auto* h = reinterpret_cast<Service::SystemHandle>(m_nextHandle);
+  m_nextHandle += 4;
   openHandles.insert(h);
   return h;
 }
@@ -37,7 +37,7 @@ bool CFakeServiceSystem::DuplicatePrimaryToken(Service::SystemHandle token, Serv
 
 bool CFakeServiceSystem::SetUiAccess(Service::SystemHandle token, std::uint32_t uiAccess) {
   calls.push_back("SetUiAccess " + std::to_string(uiAccess));
-  if (uiAccess == 1) uiAccessTokens_.insert(token);
+  if (uiAccess == 1) m_uiAccessTokens.insert(token);
   return true;
 }
 
@@ -59,7 +59,7 @@ std::uint32_t CFakeServiceSystem::CreateProcessAsUser(Service::SystemHandle toke
                                                       std::string& commandLine, void* environment,
                                                       Service::SystemHandle* process, Service::SystemHandle* thread) {
   calls.push_back("CreateProcessAsUser " + application);
-  launches.push_back({application, commandLine, uiAccessTokens_.count(token) != 0, environment});
+  launches.push_back({application, commandLine, m_uiAccessTokens.count(token) != 0, environment});
   if (!createProcessErrors.empty()) {
     const std::uint32_t error = createProcessErrors.front();
     createProcessErrors.pop_front();

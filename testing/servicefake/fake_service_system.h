@@ -56,8 +56,8 @@ class CFakeServiceSystem final : public Service::ISystem {
 
  private:
   Service::SystemHandle NewHandle();
-  std::uintptr_t nextHandle_ = 0x100;
-  std::set<void*> uiAccessTokens_;
+  std::uintptr_t m_nextHandle = 0x100;
+  std::set<void*> m_uiAccessTokens;
 };
 
 }  // namespace Testing

@@ -3,6 +3,7 @@
 #include "foundation/pipe/server_thread.h"
 #include "peer_process.h"
 #include "recording_server.h"
+#include "testing/pipepeer/streaming_server.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,24 @@ TEST(ClientReplyTest, AReplyTimeoutEndsAWaitForASilentServer) {
   EXPECT_EQ(reply, Bytes("pong"));
   client.Close();
   EXPECT_TRUE(thread->Stop());
+}
+
+TEST(ClientReplyTest, AReplyOverTheLimitFailsAtTheLimitWithinTheDeadline) {
+  const std::string name = UniquePipeName();
+  CStreamingServer server(name);
+  ASSERT_TRUE(server.IsListening());
+
+  Pipe::Command::CClient client(name, 1024);
+  ASSERT_TRUE(client.ConnectWithTimeout(5000));
+  client.SetReplyTimeout(5000);
+  client.SetReplyLimit(64 * 1024);
+  std::vector<std::uint8_t> reply;
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(client.Transact("ping", 4, reply), 0);
+  EXPECT_LT(GetTickCount() - start, 5000u);
+  EXPECT_LE(reply.size(), 64u * 1024 + 1024) << "the client kept reading past its limit";
+  client.Close();
+  EXPECT_LT(server.WaitForEnd(), std::size_t{1} << 20) << "the client read on after the limit";
 }
 
 // Records what the client hands to CreateFile and opens the pipe as asked.

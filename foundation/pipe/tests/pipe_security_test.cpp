@@ -1,5 +1,5 @@
 // The command server's access list: four entries, given by well-known SID.
-#include "foundation/pipe/server_security.h"
+#include "foundation/pipe/command_server.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,12 @@ TEST(ServerAclTest, FourAllowEntriesByWellKnownSid) {
       // INTERACTIVE may not change the permissions or the owner.
       {"S-1-5-4", 0x1301FF, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE},
   };
-  const Pipe::Command::UniqueAcl acl = Pipe::Command::BuildServerAcl();
-  ASSERT_TRUE(acl);
+  Framework::CSecurityAttributes attributes;
+  ASSERT_EQ(attributes.Build(Pipe::Command::ServerAccess()), static_cast<DWORD>(ERROR_SUCCESS));
+  const PACL acl = attributes.Acl();
+  ASSERT_NE(acl, nullptr);
   ACL_SIZE_INFORMATION size{};
-  ASSERT_TRUE(GetAclInformation(acl.get(), &size, sizeof(size), AclSizeInformation));
+  ASSERT_TRUE(GetAclInformation(acl, &size, sizeof(size), AclSizeInformation));
   ASSERT_EQ(size.AceCount, 4u);
 
   // SetEntriesInAcl may order the entries; match each expected one by its SID.
@@ -45,7 +47,7 @@ TEST(ServerAclTest, FourAllowEntriesByWellKnownSid) {
     bool found = false;
     for (DWORD i = 0; i < size.AceCount; ++i) {
       void* raw = nullptr;
-      ASSERT_TRUE(GetAce(acl.get(), i, &raw));
+      ASSERT_TRUE(GetAce(acl, i, &raw));
       auto* ace = static_cast<ACCESS_ALLOWED_ACE*>(raw);
       ASSERT_EQ(ace->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
       if (SidText(&ace->SidStart) != entry.sid) continue;

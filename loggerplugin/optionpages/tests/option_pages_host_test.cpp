@@ -74,37 +74,37 @@ class HostDrivenPages : public ::testing::Test {
     changes = 0;
     char temp[MAX_PATH] = {};
     ::GetTempPathA(MAX_PATH, temp);
-    dir_ = std::string(temp) + "halcyra_pages_" + std::to_string(::GetCurrentProcessId());
-    ::CreateDirectoryA(dir_.c_str(), nullptr);
-    folder_ = dir_ + "\\HalcyraProLogger";
+    m_dir = std::string(temp) + "halcyra_pages_" + std::to_string(::GetCurrentProcessId());
+    ::CreateDirectoryA(m_dir.c_str(), nullptr);
+    m_folder = m_dir + "\\HalcyraProLogger";
     AlogStub_Reset();
     AlogStub_SetDirectoryMode(kAlogDirectoryNormal);
-    AlogStub_SetSettingDirectory(dir_.c_str());
-    ASSERT_TRUE(host_.Load(OwnFolder() + "HalcyraLogger.dll"));
-    parent_ = HostWindow();
-    ASSERT_NE(parent_, nullptr);
+    AlogStub_SetSettingDirectory(m_dir.c_str());
+    ASSERT_TRUE(m_host.Load(OwnFolder() + "HalcyraLogger.dll"));
+    m_parent = HostWindow();
+    ASSERT_NE(m_parent, nullptr);
   }
   void TearDown() override {
-    if (host_.IsLoaded()) {
-      host_.OnDestroyOptionPage(0);
-      host_.OnExit();
+    if (m_host.IsLoaded()) {
+      m_host.OnDestroyOptionPage(0);
+      m_host.OnExit();
     }
-    host_.Unload();
+    m_host.Unload();
     AlogStub_SetDirectoryMode(kAlogDirectoryNormal);
-    for (const char* name : {"ZEPHLogger.dat", "notification.dat"}) ::DeleteFileA((folder_ + "\\" + name).c_str());
-    ::RemoveDirectoryA(folder_.c_str());
-    ::RemoveDirectoryA(dir_.c_str());
+    for (const char* name : {"ZEPHLogger.dat", "notification.dat"}) ::DeleteFileA((m_folder + "\\" + name).c_str());
+    ::RemoveDirectoryA(m_folder.c_str());
+    ::RemoveDirectoryA(m_dir.c_str());
   }
 
   // The host's order: information, notification mode, OnInit, then the page.
   HWND Open(BOOL mode) {
     uint8_t info[32];
-    host_.GetDllInfomation(info);
-    if (mode != 0) host_.LoggerApiEnableNotification(mode);
-    EXPECT_EQ(host_.OnInit(FALSE), 0);
-    return host_.LoggerApiCreateOptionPageV4(parent_, 0, &HostDrivenPages::Changed);
+    m_host.GetDllInfomation(info);
+    if (mode != 0) m_host.LoggerApiEnableNotification(mode);
+    EXPECT_EQ(m_host.OnInit(FALSE), 0);
+    return m_host.LoggerApiCreateOptionPageV4(m_parent, 0, &HostDrivenPages::Changed);
   }
-  std::optional<std::vector<uint8_t>> Saved(const char* name) { return ReadBytes(folder_ + "\\" + name); }
+  std::optional<std::vector<uint8_t>> Saved(const char* name) { return ReadBytes(m_folder + "\\" + name); }
 
   // The clicks every notification-page test makes: "設定変更" unchecked, "ロック" set to
   // notify with a screenshot, Sunday 00:00 to 00:59 dragged over.
@@ -133,20 +133,20 @@ class HostDrivenPages : public ::testing::Test {
     EXPECT_EQ(changes, 3);
   }
 
-  std::string dir_;
-  std::string folder_;
-  HWND parent_ = nullptr;
-  AlogHost::CPluginHost host_;
+  std::string m_dir;
+  std::string m_folder;
+  HWND m_parent = nullptr;
+  AlogHost::CPluginHost m_host;
 };
 
 TEST_F(HostDrivenPages, WithoutAPageTheExportsAnswerNoChangeAndDone) {
-  EXPECT_EQ(host_.OnInit(FALSE), 0);
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(0), 0);
-  EXPECT_EQ(host_.OnApplayOptionPage(0), 1);
+  EXPECT_EQ(m_host.OnInit(FALSE), 0);
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(0), 0);
+  EXPECT_EQ(m_host.OnApplayOptionPage(0), 1);
   EXPECT_FALSE(Saved("ZEPHLogger.dat").has_value()) << "nothing to apply, nothing saved";
-  EXPECT_EQ(host_.LoggerApiCreateOptionPageV4(parent_, 1, &HostDrivenPages::Changed), nullptr);
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(1), 0);
-  host_.OnDestroyOptionPage(0);
+  EXPECT_EQ(m_host.LoggerApiCreateOptionPageV4(m_parent, 1, &HostDrivenPages::Changed), nullptr);
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(1), 0);
+  m_host.OnDestroyOptionPage(0);
 }
 
 TEST_F(HostDrivenPages, ModeZeroGetsTheLogPageOnceAndSavesOnlyTheLogSection) {
@@ -154,25 +154,25 @@ TEST_F(HostDrivenPages, ModeZeroGetsTheLogPageOnceAndSavesOnlyTheLogSection) {
   ASSERT_NE(page, nullptr);
   EXPECT_NE(::GetDlgItem(page, IDC_LOG_ALARM), nullptr);
   EXPECT_EQ(::GetDlgItem(page, IDC_LOG_KIND_LIST), nullptr);
-  EXPECT_EQ(host_.OnCreateOptionPage(parent_, 0), page);
-  EXPECT_EQ(host_.LoggerApiCreateOptionPageV4(parent_, 0, nullptr), page);
-  EXPECT_EQ(host_.LoggerApiCreateOptionPageV4(parent_, 1, nullptr), nullptr);
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(0), 0);
+  EXPECT_EQ(m_host.OnCreateOptionPage(m_parent, 0), page);
+  EXPECT_EQ(m_host.LoggerApiCreateOptionPageV4(m_parent, 0, nullptr), page);
+  EXPECT_EQ(m_host.LoggerApiCreateOptionPageV4(m_parent, 1, nullptr), nullptr);
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(0), 0);
   EXPECT_EQ(changes, 0);
 
   Click(page, IDC_LOG_ALARM);
   EXPECT_EQ(changes, 1) << "the first page's callback is kept";
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(0), 1);
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(1), 0);
-  EXPECT_EQ(host_.OnApplayOptionPage(0), 1);
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(0), 1);
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(1), 0);
+  EXPECT_EQ(m_host.OnApplayOptionPage(0), 1);
   EXPECT_EQ(Saved("ZEPHLogger.dat"), golden::page_mode0_alarm_off_dat);
   EXPECT_FALSE(Saved("notification.dat").has_value());
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(0), 0);
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(0), 0);
 
-  host_.OnDestroyOptionPage(0);
+  m_host.OnDestroyOptionPage(0);
   EXPECT_FALSE(::IsWindow(page));
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(0), 0);
-  const HWND again = host_.OnCreateOptionPage(parent_, 0);
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(0), 0);
+  const HWND again = m_host.OnCreateOptionPage(m_parent, 0);
   EXPECT_NE(again, nullptr);
   EXPECT_TRUE(::IsDlgButtonChecked(again, IDC_LOG_LOCK));
   EXPECT_FALSE(::IsDlgButtonChecked(again, IDC_LOG_ALARM)) << "a new page shows the applied settings";
@@ -181,15 +181,15 @@ TEST_F(HostDrivenPages, ModeZeroGetsTheLogPageOnceAndSavesOnlyTheLogSection) {
 TEST_F(HostDrivenPages, ModeOneSavesLogsNotificationsAndTheSchedule) {
   const HWND page = Open(1);
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(host_.OnCreateOptionPage(parent_, 0), page);
+  EXPECT_EQ(m_host.OnCreateOptionPage(m_parent, 0), page);
   EXPECT_EQ(changes, 0) << "filling the list is no change";
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(0), 0);
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(0), 0);
   EditNotificationPage(page);
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(0), 1);
-  EXPECT_EQ(host_.OnApplayOptionPage(0), 1);
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(0), 1);
+  EXPECT_EQ(m_host.OnApplayOptionPage(0), 1);
   EXPECT_EQ(Saved("ZEPHLogger.dat"), golden::page_mode1_logger_dat);
   EXPECT_EQ(Saved("notification.dat"), golden::page_mode1_notification_dat);
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(0), 0);
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(0), 0);
 }
 
 TEST_F(HostDrivenPages, ModeTwoGetsTheNotificationPageButSavesOnlyTheLogValues) {
@@ -197,11 +197,11 @@ TEST_F(HostDrivenPages, ModeTwoGetsTheNotificationPageButSavesOnlyTheLogValues) 
   ASSERT_NE(page, nullptr);
   EXPECT_NE(::GetDlgItem(page, IDC_LOG_KIND_LIST), nullptr);
   EditNotificationPage(page);
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(0), 1);
-  EXPECT_EQ(host_.OnApplayOptionPage(0), 1);
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(0), 1);
+  EXPECT_EQ(m_host.OnApplayOptionPage(0), 1);
   EXPECT_EQ(Saved("ZEPHLogger.dat"), golden::page_mode2_logger_dat);
   EXPECT_FALSE(Saved("notification.dat").has_value());
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(0), 0) << "the settings in memory took everything";
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(0), 0) << "the settings in memory took everything";
 }
 
 TEST_F(HostDrivenPages, AFailedSaveShowsTheMessageAndAnswersZero) {
@@ -220,12 +220,12 @@ TEST_F(HostDrivenPages, AFailedSaveShowsTheMessageAndAnswersZero) {
     }
     Click(window, IDOK);
   });
-  EXPECT_EQ(host_.OnApplayOptionPage(0), 0);
+  EXPECT_EQ(m_host.OnApplayOptionPage(0), 0);
   ASSERT_TRUE(box.Join());
   EXPECT_EQ(message, Wide(u"設定の保存に失敗しました"));
-  EXPECT_EQ(owner, parent_);
+  EXPECT_EQ(owner, m_parent);
   EXPECT_FALSE(Saved("ZEPHLogger.dat").has_value());
-  EXPECT_EQ(host_.LoggerApiIsChangeOptionPage(0), 0) << "the applied values stay in memory";
+  EXPECT_EQ(m_host.LoggerApiIsChangeOptionPage(0), 0) << "the applied values stay in memory";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "productdata/protocol/cp_ui_server_enumerator.h"
 #include "productdata/protocol/name_manager.h"
 #include "productdata/protocol/protocol_constants.h"
+#include "testing/pipepeer/streaming_server.h"
 
 namespace {
 
@@ -190,6 +191,21 @@ TEST(AgentLinkWine, AReplyThatComesTooLateIsNotTakenForTheNextRequest) {
   Sleep(static_cast<DWORD>((8.0 - SecondsSince(start)) * 1000));
   EXPECT_FALSE(client.Detach()) << "the cancel's late success must not answer the Detach";
   EXPECT_FALSE(client.IsOpen());
+}
+
+TEST(AgentLinkWine, AnAgentThatStreamsItsReplyIsCutOffAtTheCapAndHungUpOn) {
+  // The pipe is this process's own, so the client takes it for the agent it expects.
+  PipeTest::CStreamingServer stream(CNameManager::GetCPUIServerName(GetCurrentProcessId()));
+  ASSERT_TRUE(stream.IsListening());
+  CCPUIClient client(GetCurrentProcessId());
+  ASSERT_TRUE(client.ConnectToAgent());
+  std::array<std::uint8_t, 16> tag{};
+  const auto start = Clock::now();
+  EXPECT_FALSE(client.GetVersion(tag));
+  EXPECT_LT(SecondsSince(start), 5.0);
+  EXPECT_FALSE(client.IsOpen()) << "a reply over the cap ends the connection";
+  client.Close();
+  EXPECT_LT(stream.WaitForEnd(), std::size_t{1} << 20) << "the client read on past the cap";
 }
 
 class AgentLinkSession : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "productdata/protocol/message_writer.h"
 #include "productdata/protocol/reply_key.h"
 #include "productdata/protocol/tests/protocol_test_support.h"
+#include "testing/protocolfake/seeded_server_handler.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST_F(CPServerHandlerTest, ATokenStaysWhenItsReplyCannotBeSent) {
 }
 
 TEST_F(CPServerHandlerTest, AFailingRandomSourceAnswersOne) {
-  CCPServerHandler broken(envelope, text, [](void*, std::size_t) { throw std::runtime_error("none"); });
+  Testing::CSeededServerHandler broken(envelope, text, [](void*, std::size_t) { throw std::runtime_error("none"); });
   broken.SetEnumeratedAgents({kAgent});
   ASSERT_TRUE(broken.BeginAttach(kAgent));
   CRecordingChannel channel;

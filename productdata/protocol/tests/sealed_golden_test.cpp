@@ -11,6 +11,7 @@
 #include "productdata/protocol/reply_key.h"
 #include "productdata/protocol/sealed_envelope_codec.h"
 #include "productdata/protocol/tests/protocol_test_support.h"
+#include "testing/protocolfake/seeded_server_handler.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class SealedGoldenTest : public ::testing::Test {
   }
   CSealedEnvelopeCodec codec;
   CCodePageTextCodec text;
-  CCPServerHandler handler;
+  Testing::CSeededServerHandler handler;
   Listener listener;
   IO::EncryptHash::CFixedSealClock clock{kGoldenSealSeconds};
 };
