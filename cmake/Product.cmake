@@ -78,7 +78,8 @@ endfunction()
 # Reads the built deliverable with objdump -p (tools/check-binary): machine type, the exports
 # the .def lists, and imports of system DLLs only (ALLOW names the outside host's own DLLs that
 # a plug-in must import). A host-side test of the build tree when tests are built; tools/build
-# runs the same check on the staged, stripped file (the list goes to binary_checks.txt).
+# runs the same check on the staged, stripped file of each deliverable (the list goes to
+# binary_checks.txt; a binary that is built but not staged is checked in the build tree only).
 function(product_check_binary)
   cmake_parse_arguments(A "" "TARGET;MACHINE;DEF" "ALLOW" ${ARGN})
   if(NOT PRODUCT_WINDOWS)
@@ -93,7 +94,7 @@ function(product_check_binary)
   endforeach()
   list(JOIN def_arg " " def_text)
   set_property(GLOBAL APPEND_STRING PROPERTY PRODUCT_BINARY_CHECKS
-               "$<TARGET_FILE_NAME:${A_TARGET}> --machine ${A_MACHINE} ${def_text}\n")
+               "${A_TARGET} $<TARGET_FILE_NAME:${A_TARGET}> --machine ${A_MACHINE} ${def_text}\n")
   if(PRODUCT_TESTS)
     add_test(NAME check-binary.${A_TARGET}
              COMMAND "${PRODUCT_ROOT}/tools/check-binary" --objdump "${CMAKE_OBJDUMP}" --machine ${A_MACHINE}
