@@ -17,7 +17,8 @@ CCPUIClient::CCPUIClient(std::string pipeName, std::uint32_t processId)
 }
 
 bool CCPUIClient::ConnectToAgent() {
-  if (!ConnectWithTimeout(kConnectTimeoutMs)) return false;
+  const std::uint32_t wait = m_deadline.Cut(kConnectTimeoutMs);
+  if (wait == 0 || !ConnectWithTimeout(wait)) return false;
   // A pipe's name only names a process id; any process may have created it first.
   if (GetServerProcessId() != m_processId) {
     Close();
@@ -28,7 +29,13 @@ bool CCPUIClient::ConnectToAgent() {
 
 bool CCPUIClient::Exchange(const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& reply) {
   if (request.size() > kMaxMessageSize) return false;
-  if (Transact(request.data(), static_cast<std::uint32_t>(request.size()), reply) == 1) return true;
+  // Every wait of the exchange is cut to what is left of the deadline; none is left once it
+  // has passed.
+  const std::uint32_t wait = m_deadline.Cut(kReplyTimeoutMs);
+  if (wait > 0) {
+    SetReplyTimeout(wait);
+    if (Transact(request.data(), static_cast<std::uint32_t>(request.size()), reply) == 1) return true;
+  }
   // Replies carry nothing that names their request. One that was given up on (its wait timed
   // out) or cut short may still arrive and would be read as the reply to the next request, so
   // the connection cannot carry another exchange.

@@ -1,5 +1,6 @@
 // The credential provider's client of one session agent's pipe. It talks only to the process
-// that was enumerated for that pipe, and never waits for a reply longer than 5000 ms.
+// that was enumerated for that pipe, never waits for a reply longer than 5000 ms, and never
+// waits past the deadline it is given.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "foundation/pipe/command_client.h"
 #include "productdata/protocol/channels.h"
 #include "productdata/protocol/codepage_text_codec.h"
+#include "productdata/protocol/deadline.h"
 #include "productdata/protocol/input_password_param.h"
 
 namespace Quorvel::CredentialProviderUICommand {
@@ -20,6 +22,10 @@ class CCPUIClient : public Pipe::Command::CClient, public ICommandChannel {
   explicit CCPUIClient(std::uint32_t processId);
   // A ready pipe name and the process expected to serve it.
   CCPUIClient(std::string pipeName, std::uint32_t processId);
+
+  // Every later connection attempt and reply wait ends by `deadline` at the latest; once it
+  // has passed, operations fail at once.
+  void SetDeadline(const CDeadline& deadline) { m_deadline = deadline; }
 
   // Connects within 1000 ms and checks that the pipe's server is the expected process.
   bool ConnectToAgent();
@@ -40,6 +46,7 @@ class CCPUIClient : public Pipe::Command::CClient, public ICommandChannel {
  private:
   std::uint32_t m_processId;
   CCodePageTextCodec m_text;
+  CDeadline m_deadline;
 };
 
 }  // namespace Quorvel::CredentialProviderUICommand
