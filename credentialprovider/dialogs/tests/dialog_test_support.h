@@ -1,0 +1,183 @@
+// What the provider's dialog tests share: a dialog on a thread of its own (as the provider runs
+// them), finding this process's windows from the test thread, reading them back, and typing
+// into them as a person does, through SendInput.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/ui_thread.h"
+#include "loggerplugin/optionpages/tests/page_test_support.h"
+
+namespace DialogTest {
+
+using PageTest::FindOwnWindow;
+using PageTest::SaveScreenshot;
+using PageTest::WindowTextOf;
+
+inline std::wstring Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+
+// Polls until `found` answers something, or the time is up.
+inline HWND WaitForWindow(const std::function<HWND()>& found, int timeoutMs = 10000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  do {
+    if (HWND window = found()) return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < end);
+  return nullptr;
+}
+
+inline HWND WaitForOwnWindow(const std::wstring& caption, int timeoutMs = 10000) {
+  return WaitForWindow([&] { return FindOwnWindow(caption); }, timeoutMs);
+}
+
+// A visible window of this process that `owner` owns (a message box or a child dialog), or null.
+inline HWND FindOwnedWindow(HWND owner) {
+  struct Search {
+    HWND owner;
+    HWND found;
+  } search{owner, nullptr};
+  ::EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(window, &process);
+        if (process != ::GetCurrentProcessId() || !::IsWindowVisible(window)) return TRUE;
+        if (::GetWindow(window, GW_OWNER) != s->owner) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+inline HWND WaitForOwnedWindow(HWND owner, int timeoutMs = 10000) {
+  return WaitForWindow([&] { return FindOwnedWindow(owner); }, timeoutMs);
+}
+
+// Waits until the window is gone.
+inline bool WaitUntilGone(HWND window, int timeoutMs = 10000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (::IsWindow(window)) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+inline std::wstring ItemText(HWND dialog, int id) { return WindowTextOf(::GetDlgItem(dialog, id)); }
+
+// The window text as the multibyte window procedure holds it (code page 932).
+inline std::string ItemTextA(HWND dialog, int id) {
+  char text[512] = {};
+  ::GetWindowTextA(::GetDlgItem(dialog, id), text, sizeof text);
+  return text;
+}
+
+// The texts of the window's children, in z-order.
+inline std::vector<std::wstring> ChildTexts(HWND window) {
+  std::vector<std::wstring> texts;
+  ::EnumChildWindows(
+      window,
+      [](HWND child, LPARAM param) -> BOOL {
+        reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(WindowTextOf(child));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+inline bool HasChildText(HWND window, const std::wstring& text) {
+  for (const auto& child : ChildTexts(window)) {
+    if (child == text) return true;
+  }
+  return false;
+}
+
+// The icon a message box shows, one of the system's shared icons.
+inline HICON MessageBoxIcon(HWND box) {
+  HICON icon = nullptr;
+  ::EnumChildWindows(
+      box,
+      [](HWND child, LPARAM param) -> BOOL {
+        if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
+        *reinterpret_cast<HICON*>(param) = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&icon));
+  return icon;
+}
+
+// A button pressed as its dialog hears it; posted, so that a modal loop it opens does not hold
+// the test thread.
+inline void Press(HWND dialog, int id) {
+  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+// Makes the dialog the foreground window with the keyboard focus on its control, from the
+// test thread: the test thread's input is joined to the dialog's thread for the moment.
+inline bool FocusControl(HWND dialog, int id) {
+  const DWORD own = ::GetCurrentThreadId();
+  const DWORD theirs = ::GetWindowThreadProcessId(dialog, nullptr);
+  ::AttachThreadInput(own, theirs, TRUE);
+  ::SetForegroundWindow(dialog);
+  ::SetActiveWindow(dialog);
+  const HWND control = ::GetDlgItem(dialog, id);
+  ::SetFocus(control);
+  const bool focused = ::GetFocus() == control;
+  ::AttachThreadInput(own, theirs, FALSE);
+  return focused;
+}
+
+// Types the text as key strokes of its characters, as an input method hands them on.
+inline bool TypeText(const std::u16string& text) {
+  std::vector<INPUT> inputs;
+  for (char16_t unit : text) {
+    for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+      INPUT input = {};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = unit;
+      input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+      inputs.push_back(input);
+    }
+  }
+  return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
+// Waits until the control's text has `length` characters (the typed keys have arrived).
+inline bool WaitForTextLength(HWND dialog, int id, std::size_t length, int timeoutMs = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (ItemText(dialog, id).size() != length) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// Runs `body` on a user-interface thread of its own and keeps its answer.
+class CBodyThread : public Framework::CUIThread {
+ public:
+  explicit CBodyThread(std::function<INT_PTR()> body) : m_body(std::move(body)) {}
+  ~CBodyThread() override { Framework::QuitThreadAndWait(*this, 10000); }
+
+  // Waits for the thread's end; true when it ended within the time.
+  bool Join(DWORD timeoutMs = 10000) const { return ::WaitForSingleObject(ThreadHandle(), timeoutMs) == WAIT_OBJECT_0; }
+  INT_PTR Result() const { return m_result; }
+
+ protected:
+  bool InitInstance() override {
+    m_result = m_body();
+    return false;
+  }
+
+ private:
+  std::function<INT_PTR()> m_body;
+  INT_PTR m_result = -2;
+};
+
+}  // namespace DialogTest
