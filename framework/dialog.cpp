@@ -1,5 +1,7 @@
 #include "framework/dialog.h"
 
+#include <utility>
+
 #include "framework/module.h"
 #include "framework/ui_thread.h"
 
@@ -13,10 +15,19 @@ CDialog::~CDialog() {
   if (Handle() != nullptr) ::DestroyWindow(Handle());
 }
 
+void CDialog::InitIndirect(std::vector<std::uint8_t> dialogTemplate) { m_indirect = std::move(dialogTemplate); }
+
 HWND CDialog::CreateFromTemplate() {
   m_ended = false;
   m_result = -1;
   const auto param = reinterpret_cast<LPARAM>(this);
+  if (!m_indirect.empty()) {
+    // The vector's storage is aligned for any type, as the template's words must be.
+    const auto* memory = reinterpret_cast<const DLGTEMPLATE*>(m_indirect.data());
+    return m_charSet == CharSet::Wide
+               ? ::CreateDialogIndirectParamW(m_resources, memory, m_parent, &CDialog::DialogProc, param)
+               : ::CreateDialogIndirectParamA(m_resources, memory, m_parent, &CDialog::DialogProc, param);
+  }
   return m_charSet == CharSet::Wide
              ? ::CreateDialogParamW(m_resources, MAKEINTRESOURCEW(m_templateId), m_parent, &CDialog::DialogProc, param)
              : ::CreateDialogParamA(m_resources, MAKEINTRESOURCEA(m_templateId), m_parent, &CDialog::DialogProc, param);
@@ -64,7 +75,7 @@ INT_PTR CDialog::DoModal() {
 }
 
 void CDialog::RunModalLoop() {
-  const bool wide = m_charSet == CharSet::Wide;
+  const bool wide = WideMessages();
   CUIThread* const thread = CUIThread::Current();
   MSG msg;
   while (!m_ended && Handle() != nullptr) {
@@ -137,8 +148,7 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 bool CDialog::PreTranslateMessage(MSG& msg) {
   if (Handle() == nullptr) return false;
-  return (m_charSet == CharSet::Wide ? ::IsDialogMessageW(Handle(), &msg) : ::IsDialogMessageA(Handle(), &msg)) !=
-         FALSE;
+  return (WideMessages() ? ::IsDialogMessageW(Handle(), &msg) : ::IsDialogMessageA(Handle(), &msg)) != FALSE;
 }
 
 bool CDialog::HandleUnhandled(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

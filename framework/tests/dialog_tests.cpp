@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "framework/tests/framework_test_resources.h"
 #include "framework/ui_thread.h"
@@ -11,6 +13,7 @@
 namespace {
 
 using Framework::CDataExchange;
+using Framework::CharSet;
 using Framework::CDialog;
 using Framework::CUIThread;
 
@@ -20,10 +23,14 @@ constexpr UINT kEndRequest = WM_APP + 1;
 class CCountingEdit : public Framework::CWindow {
  public:
   int chars = 0;
+  std::vector<WPARAM> units;  // the characters as this multibyte control receives them
 
  protected:
-  bool HandleMessage(UINT message, WPARAM, LPARAM, LRESULT&) override {
-    if (message == WM_CHAR) ++chars;
+  bool HandleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT&) override {
+    if (message == WM_CHAR) {
+      ++chars;
+      units.push_back(wParam);
+    }
     return false;
   }
 };
@@ -32,7 +39,11 @@ class CCountingEdit : public Framework::CWindow {
 // runs inside its modal loop once it is up.
 class CTestDialog : public CDialog {
  public:
-  explicit CTestDialog(HWND parent = nullptr) : CDialog(IDD_TEST_DIALOG, parent) {}
+  explicit CTestDialog(HWND parent = nullptr, UINT templateId = IDD_TEST_DIALOG,
+                       Framework::CharSet charSet = Framework::CharSet::MultiByte)
+      : CDialog(templateId, parent) {
+    m_charSet = charSet;
+  }
 
   std::string text = "\x93\xfa\x96\x7b";  // 日本 in code page 932
   std::u16string wideText = u"パス";
@@ -166,6 +177,22 @@ TEST(Dialog, ParentIsDisabledWhileModal) {
   EXPECT_TRUE(::IsWindowEnabled(parent.Handle()));
 }
 
+TEST(Dialog, WideLoopHandsADoubleByteCharacterWholeToAMultibyteControl) {
+  CTestDialog dialog;
+  dialog.SetWideMessages(true);
+  EXPECT_TRUE(dialog.WideMessages());
+  dialog.script = [](CTestDialog& d) {
+    ::SetDlgItemTextW(d.Handle(), IDC_TEST_EDIT, L"");
+    // As typed characters come: posted, and taken by the dialog's own loop.
+    ::PostMessageW(d.Item(IDC_TEST_EDIT), WM_CHAR, L'x', 1);
+    ::PostMessageW(d.Item(IDC_TEST_EDIT), WM_CHAR, 0x5C71, 1);  // 山
+    Click(d, IDOK);
+  };
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  // 山 is 8E 52 in code page 932: both bytes, in order, and nothing made of the lead byte alone.
+  EXPECT_EQ(dialog.edit.units, (std::vector<WPARAM>{'x', 0x8E, 0x52}));
+}
+
 TEST(Dialog, ControlsCanBeTakenOver) {
   CTestDialog dialog;
   dialog.script = [](CTestDialog& d) {
@@ -261,6 +288,36 @@ TEST(Dialog, ModelessDialogLivesInTheCallersLoop) {
 TEST(Dialog, MissingTemplateFails) {
   CDialog dialog(4321);
   EXPECT_EQ(dialog.DoModal(), -1);
+}
+
+std::vector<std::uint8_t> TestTemplateBytes() {
+  const HMODULE module = ::GetModuleHandleA(nullptr);
+  const HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(IDD_TEST_DIALOG), MAKEINTRESOURCEA(5));  // RT_DIALOG
+  if (found == nullptr) return {};
+  const auto* bytes = static_cast<const std::uint8_t*>(::LockResource(::LoadResource(module, found)));
+  return std::vector<std::uint8_t>(bytes, bytes + ::SizeofResource(module, found));
+}
+
+TEST(Dialog, InMemoryTemplateTakesThePlaceOfTheResource) {
+  const std::vector<std::uint8_t> bytes = TestTemplateBytes();
+  ASSERT_FALSE(bytes.empty());
+  for (CharSet charSet : {CharSet::MultiByte, CharSet::Wide}) {
+    // A template id that names no resource: the dialog can only come up from memory.
+    CTestDialog dialog(nullptr, 4321, charSet);
+    dialog.InitIndirect(bytes);
+    EXPECT_TRUE(dialog.HasIndirectTemplate());
+    std::wstring caption;
+    dialog.script = [&](CTestDialog& d) {
+      wchar_t text[64] = {};
+      ::GetWindowTextW(d.Handle(), text, 64);
+      caption = text;
+      ::SetDlgItemTextA(d.Handle(), IDC_TEST_TEXT, "mem");
+      Click(d, IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(caption, L"テスト");
+    EXPECT_EQ(dialog.text, "mem") << "the data exchange works on the dialog made from memory";
+  }
 }
 
 }  // namespace

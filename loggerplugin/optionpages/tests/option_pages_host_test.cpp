@@ -11,14 +11,14 @@
 
 #include "loggerplugin/optionpages/option_page_ids.h"
 #include "loggerplugin/optionpages/tests/page_golden_data.h"
-#include "loggerplugin/optionpages/tests/page_test_support.h"
 #include "loggerplugin/optionpages/week_table_model.h"
 #include "testing/aloghost/plugin_host.h"
 #include "testing/alogstub/alog_stub.h"
+#include "testing/display/display_test_support.h"
 
 namespace {
 
-using namespace PageTest;
+using namespace DisplayTest;
 
 std::string OwnFolder() {
   char path[MAX_PATH] = {};

@@ -13,12 +13,12 @@
 #include "loggerplugin/optionpages/option_page_ids.h"
 #include "loggerplugin/optionpages/option_page_set.h"
 #include "loggerplugin/optionpages/week_time_table_ctrl.h"
-#include "loggerplugin/optionpages/tests/page_test_support.h"
+#include "testing/display/display_test_support.h"
 
 namespace {
 
 using namespace QuorvelLogger;
-using namespace PageTest;
+using namespace DisplayTest;
 using WeekTable::SlotOf;
 
 const std::wstring kPropertyCaption = Wide(u"通知プロパティ");

@@ -9,7 +9,7 @@ product_test(NAME loggerplugin_optionpages_test
 framework_add_resources(TARGET loggerplugin_optionpages_test SOURCES option_pages_test_strings.rc
   DEPENDS ${PRODUCT_ROOT}/loggerplugin/plugin/HalcyraLogger.rc)
 target_compile_definitions(loggerplugin_optionpages_test PRIVATE
-  PAGE_TEST_SCREENSHOT_DIR="Z:${CMAKE_BINARY_DIR}/screenshots")
+  DISPLAY_TEST_SCREENSHOT_DIR="Z:${CMAKE_BINARY_DIR}/screenshots")
 
 # The same pages through the plug-in's exports, from the host stand-in. The expected settings
 # files come from data/make_page_golden.py and are turned into a header here.

@@ -1,7 +1,11 @@
-// Shared by the option-page tests under Wine: finding this process's dialogs by caption from a
-// watcher thread while the test thread runs their modal loop, reading a window's pixels
-// through WM_PRINT or from the screen, and saving a picture as a PNG file for people to look
-// at.
+// Shared by the tests that show windows under Wine: finding a process's dialogs by caption
+// (this process's from a watcher thread while the test thread runs their modal loop, or
+// another process's), typing as a person does, reading a window's pixels through WM_PRINT or
+// from the screen, and saving a picture as a PNG file for people to look at.
+//
+// Every test program that types with SendInput, brings windows to the foreground or takes
+// screenshots holds the one display lock, the ctest RESOURCE_LOCK halcyra_option_page_display,
+// so that no other program takes the focus or shows up in a picture meanwhile.
 #pragma once
 
 #include <windows.h>
@@ -15,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-namespace PageTest {
+namespace DisplayTest {
 
 inline std::wstring WindowTextOf(HWND window) {
   wchar_t text[512] = {};
@@ -27,18 +31,19 @@ inline std::wstring ItemText(HWND dialog, int id) { return WindowTextOf(::GetDlg
 
 inline std::wstring Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
-// A visible top-level window of this process with the caption, or null.
-inline HWND FindOwnWindow(const std::wstring& caption) {
+// A visible top-level window of the process with the caption, or null.
+inline HWND FindProcessWindow(DWORD processId, const std::wstring& caption) {
   struct Search {
+    DWORD processId;
     const std::wstring* caption;
     HWND found;
-  } search{&caption, nullptr};
+  } search{processId, &caption, nullptr};
   struct Callback {
     static BOOL CALLBACK Visit(HWND window, LPARAM param) {
       auto* s = reinterpret_cast<Search*>(param);
       DWORD process = 0;
       ::GetWindowThreadProcessId(window, &process);
-      if (process != ::GetCurrentProcessId() || !::IsWindowVisible(window)) return TRUE;
+      if (process != s->processId || !::IsWindowVisible(window)) return TRUE;
       if (WindowTextOf(window) != *s->caption) return TRUE;
       s->found = window;
       return FALSE;
@@ -46,6 +51,68 @@ inline HWND FindOwnWindow(const std::wstring& caption) {
   };
   ::EnumWindows(&Callback::Visit, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+// A visible top-level window of this process with the caption, or null.
+inline HWND FindOwnWindow(const std::wstring& caption) { return FindProcessWindow(::GetCurrentProcessId(), caption); }
+
+// Waits for a window of another process (whose windows answer on their own) to turn up.
+inline HWND WaitForProcessWindow(DWORD processId, const std::wstring& caption, int timeoutMs = 10000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  do {
+    if (HWND window = FindProcessWindow(processId, caption)) return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < end);
+  return nullptr;
+}
+
+// Waits until the window is gone; true when it went within the time.
+inline bool WaitUntilGone(HWND window, int timeoutMs = 10000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (::IsWindow(window) && ::IsWindowVisible(window)) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// The text of a control of another process: across processes GetWindowText answers nothing for
+// an edit, so the control is asked itself.
+inline std::wstring ControlText(HWND control) {
+  wchar_t text[512] = {};
+  DWORD_PTR copied = 0;
+  if (!::SendMessageTimeoutW(control, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &copied))
+    return {};
+  return text;
+}
+
+// Types the text into whatever has the keyboard focus, one UTF-16 unit at a time, as an input
+// method hands characters over (KEYEVENTF_UNICODE). Answers whether every event went in.
+inline bool TypeText(const std::wstring& text) {
+  std::vector<INPUT> events;
+  for (wchar_t unit : text) {
+    for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+      INPUT input = {};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = unit;
+      input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+      events.push_back(input);
+    }
+  }
+  if (events.empty()) return true;
+  return ::SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT)) == events.size();
+}
+
+// Presses and releases one key (VK_RETURN, VK_ESCAPE, ...).
+inline bool PressKey(WORD virtualKey) {
+  INPUT events[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    events[i].type = INPUT_KEYBOARD;
+    events[i].ki.wVk = virtualKey;
+    events[i].ki.wScan = static_cast<WORD>(::MapVirtualKeyW(virtualKey, 0));
+    events[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
+  }
+  return ::SendInput(2, events, sizeof(INPUT)) == 2;
 }
 
 // Waits on its own thread for a window of this process with the caption and runs the action
@@ -242,8 +309,8 @@ inline bool SavePng(const CPicture& picture, const std::string& path) {
 
 // Pictures go to <build>/screenshots, named after what they show.
 inline void SaveScreenshot(HWND window, const char* name) {
-#ifdef PAGE_TEST_SCREENSHOT_DIR
-  const std::string dir = PAGE_TEST_SCREENSHOT_DIR;
+#ifdef DISPLAY_TEST_SCREENSHOT_DIR
+  const std::string dir = DISPLAY_TEST_SCREENSHOT_DIR;
   ::CreateDirectoryA(dir.c_str(), nullptr);
   const std::string path = dir + "/" + name + ".png";
   if (!SavePng(ScreenOf(window), path)) std::fprintf(stderr, "screenshot %s not saved\n", path.c_str());
@@ -253,4 +320,4 @@ inline void SaveScreenshot(HWND window, const char* name) {
 #endif
 }
 
-}  // namespace PageTest
+}  // namespace DisplayTest
