@@ -20,7 +20,10 @@ constexpr int kRefusedWithoutPassword = 2;
 }  // namespace
 
 CQuorvelAuthDlg::CQuorvelAuthDlg(ICore& core, HWND parent) noexcept
-    : CDialog(IDD_QUORVEL_AUTH, parent), m_core(core), m_events(core) {}
+    : CDialog(IDD_QUORVEL_AUTH, parent), m_core(core), m_events(core) {
+  // A double-byte character typed into the multibyte edit must reach it whole.
+  SetWideMessages(true);
+}
 
 void CQuorvelAuthDlg::DoDataExchange(Framework::CDataExchange& dx) { dx.Control(IDC_AUTH_PASSWORD, m_password); }
 

@@ -13,6 +13,7 @@ int ForbidsOther(const ICore::SignInData& values) { return values.allowOther != 
 
 CQuorvelSignInSettingDlg::CQuorvelSignInSettingDlg(ICore& core, HWND parent)
     : CDialog(IDD_QUORVEL_SIGN_IN_SETTING, parent), m_core(core) {
+  SetWideMessages(true);
   m_core.GetSignInData(m_started);
 }
 

@@ -42,8 +42,14 @@ int CFakeCore::AuthorizeSettingsAccess(const std::string* password) {
   return answer;
 }
 
+int CFakeCore::SignInReads() const {
+  std::lock_guard guard(m_lock);
+  return m_signInReads;
+}
+
 void CFakeCore::GetSignInData(SignInData& out) {
   std::lock_guard guard(m_lock);
+  ++m_signInReads;
   out.keySignIn = signIn.keySignIn;
   out.option = signIn.option;
   out.allowOther = signIn.allowOther;

@@ -40,6 +40,8 @@ class CFakeCore : public Object::CObjectWindowsImpl<CredentialProvider::ICore> {
   // none is recorded as nullopt.
   std::vector<std::optional<std::string>> Authorizations() const;
   std::vector<SignInWrite> SignInWrites() const;
+  // How often the sign-in values were read (the sign-in options dialog reads them when made).
+  int SignInReads() const;
   std::size_t ListenerCount() const;
   int AddedListeners() const;
   int RemovedListeners() const;
@@ -97,6 +99,7 @@ class CFakeCore : public Object::CObjectWindowsImpl<CredentialProvider::ICore> {
   std::vector<Listener*> m_listeners;
   int m_added = 0;
   int m_removed = 0;
+  int m_signInReads = 0;
   std::vector<std::optional<std::string>> m_authorizations;
   std::vector<SignInWrite> m_signInWrites;
 };

@@ -8,7 +8,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -17,7 +16,7 @@
 #include <vector>
 
 #include "productdata/protocol/name_manager.h"
-#include "productdata/protocol/system_process_source.h"
+#include "testing/agentstub/ordered_process_source.h"
 #include "testing/agentstub/stand_in_agent.h"
 
 namespace {
@@ -79,35 +78,13 @@ DWORD OpenProviderPipe() {
   return ERROR_SUCCESS;
 }
 
-// The system's processes, with the given ones first in the given order.
-class COrderedProcesses : public IProcessSource {
- public:
-  explicit COrderedProcesses(std::vector<std::uint32_t> first) : m_first(std::move(first)) {}
-  bool ListProcessIds(std::vector<std::uint32_t>& ids) override {
-    std::vector<std::uint32_t> all;
-    if (!m_system.ListProcessIds(all)) return false;
-    ids = m_first;
-    for (std::uint32_t id : all) {
-      if (std::find(m_first.begin(), m_first.end(), id) == m_first.end()) ids.push_back(id);
-    }
-    return true;
-  }
-  bool GetImagePath(std::uint32_t processId, std::string& path) override {
-    return m_system.GetImagePath(processId, path);
-  }
-
- private:
-  std::vector<std::uint32_t> m_first;
-  CSystemProcessSource m_system;
-};
-
 struct CLinkScene {
   std::vector<std::unique_ptr<CStandInAgent>> agents;
   CRecordingListener listener;
   CCPUIManagerImpl* link = new CCPUIManagerImpl([this] {
     std::vector<std::uint32_t> order;
     for (const auto& agent : agents) order.push_back(agent->Id());
-    return std::make_unique<COrderedProcesses>(order);
+    return std::make_unique<Testing::COrderedProcessSource>(order);
   });
   ~CLinkScene() { link->Release(); }
   CStandInAgent& Agent(std::size_t i) { return *agents.at(i); }

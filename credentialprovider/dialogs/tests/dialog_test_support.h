@@ -12,15 +12,17 @@
 #include <vector>
 
 #include "framework/ui_thread.h"
-#include "loggerplugin/optionpages/tests/page_test_support.h"
+#include "testing/display/display_test_support.h"
 
 namespace DialogTest {
 
-using PageTest::FindOwnWindow;
-using PageTest::SaveScreenshot;
-using PageTest::WindowTextOf;
-
-inline std::wstring Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+using DisplayTest::FindOwnWindow;
+using DisplayTest::ItemText;
+using DisplayTest::SaveScreenshot;
+using DisplayTest::TypeText;
+using DisplayTest::WaitUntilGone;
+using DisplayTest::Wide;
+using DisplayTest::WindowTextOf;
 
 // Polls until `found` answers something, or the time is up.
 inline HWND WaitForWindow(const std::function<HWND()>& found, int timeoutMs = 10000) {
@@ -59,18 +61,6 @@ inline HWND FindOwnedWindow(HWND owner) {
 inline HWND WaitForOwnedWindow(HWND owner, int timeoutMs = 10000) {
   return WaitForWindow([&] { return FindOwnedWindow(owner); }, timeoutMs);
 }
-
-// Waits until the window is gone.
-inline bool WaitUntilGone(HWND window, int timeoutMs = 10000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (::IsWindow(window)) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-inline std::wstring ItemText(HWND dialog, int id) { return WindowTextOf(::GetDlgItem(dialog, id)); }
 
 // The window text as the multibyte window procedure holds it (code page 932).
 inline std::string ItemTextA(HWND dialog, int id) {
@@ -132,21 +122,6 @@ inline bool FocusControl(HWND dialog, int id) {
   const bool focused = ::GetFocus() == control;
   ::AttachThreadInput(own, theirs, FALSE);
   return focused;
-}
-
-// Types the text as key strokes of its characters, as an input method hands them on.
-inline bool TypeText(const std::u16string& text) {
-  std::vector<INPUT> inputs;
-  for (char16_t unit : text) {
-    for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
-      INPUT input = {};
-      input.type = INPUT_KEYBOARD;
-      input.ki.wScan = unit;
-      input.ki.dwFlags = KEYEVENTF_UNICODE | up;
-      inputs.push_back(input);
-    }
-  }
-  return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
 }
 
 // Waits until the control's text has `length` characters (the typed keys have arrived).

@@ -15,6 +15,7 @@
 #include "credentialprovider/dialogs/quorvel_auth_dlg.h"
 #include "credentialprovider/dialogs/quorvel_sign_in_setting_dlg.h"
 #include "credentialprovider/dialogs/tests/dialog_test_support.h"
+#include "credentialprovider/dialogs/tests/thread_test_support.h"
 #include "testing/corefake/fake_core.h"
 
 namespace {
@@ -29,13 +30,6 @@ const std::wstring kSettingsCaption = Wide(u"Tavi ミルダン5 Pro サインイ
 // IDI_INFORMATION and IDI_ERROR, whose macros this build spells for the multibyte calls.
 const LPCWSTR kInformationIcon = MAKEINTRESOURCEW(32516);
 const LPCWSTR kErrorIcon = MAKEINTRESOURCEW(32513);
-
-struct CoreDeleter {
-  void operator()(CFakeCore* core) const { core->Release(); }
-};
-using CorePtr = std::unique_ptr<CFakeCore, CoreDeleter>;
-
-CorePtr MakeCore() { return CorePtr(new CFakeCore()); }
 
 // The authentication dialog on its own thread.
 class CAuthDialogRun {
@@ -68,12 +62,13 @@ class CSignInSettingRun {
   CBodyThread m_thread;
 };
 
-// Types `password` into the dialog's masked edit and checks that the edit shows masks only.
-void TypePassword(HWND dialog, const std::u16string& password) {
+// Types `password` into the dialog's masked edit and checks that the edit shows masks only,
+// one for each byte the multibyte edit keeps.
+void TypePassword(HWND dialog, const std::u16string& password, std::size_t bytes) {
   ASSERT_TRUE(FocusControl(dialog, IDC_AUTH_PASSWORD));
-  ASSERT_TRUE(TypeText(password));
-  ASSERT_TRUE(WaitForTextLength(dialog, IDC_AUTH_PASSWORD, password.size()));
-  EXPECT_EQ(std::string(password.size(), '\xD7'), ItemTextA(dialog, IDC_AUTH_PASSWORD)) << "masks only";
+  ASSERT_TRUE(TypeText(Wide(password.c_str())));
+  ASSERT_TRUE(WaitForTextLength(dialog, IDC_AUTH_PASSWORD, bytes));
+  EXPECT_EQ(std::string(bytes, '\xD7'), ItemTextA(dialog, IDC_AUTH_PASSWORD)) << "masks only";
 }
 
 // Presses OK and answers the message box that follows; its text and icon are checked.
@@ -104,7 +99,7 @@ TEST(AuthDialog, ShowsItsTextsAndTakesTheTypedPassword) {
   ASSERT_EQ(1u, core->Authorizations().size());
   EXPECT_EQ(std::nullopt, core->Authorizations()[0]) << "asked first without a password";
 
-  TypePassword(dialog, u"Secret-7");
+  TypePassword(dialog, u"Secret-7", 8);
   SaveScreenshot(dialog, "provider_auth_dialog_112");
   Press(dialog, IDOK);
   ASSERT_TRUE(run.Join());
@@ -113,6 +108,20 @@ TEST(AuthDialog, ShowsItsTextsAndTakesTheTypedPassword) {
   EXPECT_EQ(std::optional<std::string>("Secret-7"), core->Authorizations()[1]);
   EXPECT_EQ(0u, core->ListenerCount());
   EXPECT_EQ(1, core->RemovedListeners());
+}
+
+TEST(AuthDialog, ADoubleByteCharacterTypedArrivesWhole) {
+  auto core = MakeCore();
+  core->acceptedPassword = "x\x8eR";  // x山 in code page 932
+  CAuthDialogRun run(*core);
+  ASSERT_TRUE(run.Start());
+  const HWND dialog = WaitForOwnWindow(kCaption);
+  ASSERT_NE(nullptr, dialog);
+  TypePassword(dialog, u"x山", 3);
+  Press(dialog, IDOK);
+  ASSERT_TRUE(run.Join());
+  EXPECT_EQ(IDOK, run.Result());
+  EXPECT_EQ(std::optional<std::string>("x\x8eR"), core->Authorizations().back());
 }
 
 TEST(AuthDialog, APresentKeyLetsTheUserThroughAtOnce) {
@@ -138,7 +147,7 @@ TEST(AuthDialog, RefusalsShowTheirMessageAndKeepTheDialogOpen) {
   PressOKExpectingMessage(dialog, u"鍵を装着してください。", kInformationIcon);
   EXPECT_EQ(std::nullopt, core->Authorizations().back()) << "an empty field is no password";
 
-  TypePassword(dialog, u"wrong");
+  TypePassword(dialog, u"wrong", 5);
   PressOKExpectingMessage(dialog, u"パスワードが違います。", kInformationIcon);
   EXPECT_EQ(std::optional<std::string>("wrong"), core->Authorizations().back());
 
