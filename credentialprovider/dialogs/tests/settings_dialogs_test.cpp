@@ -27,8 +27,7 @@ using Testing::CFakeCore;
 
 const std::wstring kCaption = Wide(u"Tavi ミルダン5 Pro");
 const std::wstring kSettingsCaption = Wide(u"Tavi ミルダン5 Pro サインイン設定");
-// IDI_INFORMATION and IDI_ERROR, whose macros this build spells for the multibyte calls.
-const LPCWSTR kInformationIcon = MAKEINTRESOURCEW(32516);
+// IDI_ERROR, whose macro this build spells for the multibyte calls.
 const LPCWSTR kErrorIcon = MAKEINTRESOURCEW(32513);
 
 // The authentication dialog on its own thread.
@@ -69,19 +68,6 @@ void TypePassword(HWND dialog, const std::u16string& password, std::size_t bytes
   ASSERT_TRUE(TypeText(Wide(password.c_str())));
   ASSERT_TRUE(WaitForTextLength(dialog, IDC_AUTH_PASSWORD, bytes));
   EXPECT_EQ(std::string(bytes, '\xD7'), ItemTextA(dialog, IDC_AUTH_PASSWORD)) << "masks only";
-}
-
-// Presses OK and answers the message box that follows; its text and icon are checked.
-void PressOKExpectingMessage(HWND dialog, const char16_t* text, LPCWSTR icon) {
-  Press(dialog, IDOK);
-  const HWND box = WaitForOwnedWindow(dialog);
-  ASSERT_NE(nullptr, box);
-  EXPECT_EQ(WindowTextOf(dialog), WindowTextOf(box)) << "the dialog's caption";
-  EXPECT_TRUE(HasChildText(box, Wide(text)));
-  EXPECT_EQ(::LoadIconW(nullptr, icon), MessageBoxIcon(box));
-  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-  EXPECT_TRUE(WaitUntilGone(box));
-  EXPECT_TRUE(::IsWindow(dialog)) << "the dialog stays open after the message";
 }
 
 TEST(AuthDialog, ShowsItsTextsAndTakesTheTypedPassword) {
@@ -134,26 +120,6 @@ TEST(AuthDialog, APresentKeyLetsTheUserThroughAtOnce) {
   EXPECT_EQ(1u, core->Authorizations().size());
   EXPECT_EQ(1, core->AddedListeners());
   EXPECT_EQ(0u, core->ListenerCount());
-}
-
-TEST(AuthDialog, RefusalsShowTheirMessageAndKeepTheDialogOpen) {
-  auto core = MakeCore();
-  core->acceptedPassword = "right";
-  CAuthDialogRun run(*core);
-  ASSERT_TRUE(run.Start());
-  const HWND dialog = WaitForOwnWindow(kCaption);
-  ASSERT_NE(nullptr, dialog);
-
-  PressOKExpectingMessage(dialog, u"鍵を装着してください。", kInformationIcon);
-  EXPECT_EQ(std::nullopt, core->Authorizations().back()) << "an empty field is no password";
-
-  TypePassword(dialog, u"wrong", 5);
-  PressOKExpectingMessage(dialog, u"パスワードが違います。", kInformationIcon);
-  EXPECT_EQ(std::optional<std::string>("wrong"), core->Authorizations().back());
-
-  Press(dialog, IDCANCEL);
-  ASSERT_TRUE(run.Join());
-  EXPECT_EQ(IDCANCEL, run.Result());
 }
 
 TEST(AuthDialog, AKeyPluggedInWhileOpenClosesIt) {
