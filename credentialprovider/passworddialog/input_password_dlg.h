@@ -32,7 +32,9 @@ class CInputPasswordDlgT : public Framework::CDialog {
   using Edit = SecureEdit::CSecureEditT<Char>;
 
   // `request` is not owned and must outlive the dialog. The template and the prompts come from
-  // `resources` (this module when none is given).
+  // `resources` (this module when none is given). Both builds run their modal loop with the
+  // wide message functions, so that a double-byte character typed into the multibyte edit
+  // reaches it whole.
   CInputPasswordDlgT(UINT templateId, const Param& request, HWND parent = nullptr, HMODULE resources = nullptr);
 
   // The answer of the dialog, once its controls' data has been taken (OK does that). `value`

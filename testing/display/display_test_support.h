@@ -76,6 +76,16 @@ inline bool WaitUntilGone(HWND window, int timeoutMs = 10000) {
   return true;
 }
 
+// Waits for the window to become the foreground window; true when it did within the time.
+inline bool WaitForForeground(HWND window, int timeoutMs = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (::GetForegroundWindow() != window) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 // The text of a control of another process: across processes GetWindowText answers nothing for
 // an edit, so the control is asked itself.
 inline std::wstring ControlText(HWND control) {
@@ -163,6 +173,11 @@ class CDialogWatcher {
 };
 
 inline void Click(HWND dialog, int id) { ::SendMessageW(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+// The command a click of the button sends, posted: for a dialog whose thread must not be waited
+// for (its modal loop takes it in turn).
+inline void PostClick(HWND dialog, int id) {
+  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
 inline bool IsChecked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 // 32-bit top-down pixels, 0x00RRGGBB.

@@ -96,9 +96,7 @@ Seen Look(HWND dialog) {
   }
   seen.selected = static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0));
   seen.userText = DisplayTest::WindowTextOf(user);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (!(seen.foreground = ::GetForegroundWindow() == dialog) && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  seen.foreground = DisplayTest::WaitForForeground(dialog, 3000);
   return seen;
 }
 
@@ -110,10 +108,6 @@ void Type(HWND dialog, const std::wstring& text, size_t masks) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   while (DisplayTest::WindowTextOf(edit).size() < masks && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
-void Press(HWND dialog, int id) {
-  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
 const std::wstring kPromptPasswordOnly = L"パスワードを入力してください。";
@@ -176,7 +170,7 @@ TYPED_TEST(InputPasswordDialog, StartsByModeAndAnswersForTheChosenUser) {
       Type(window, typed, masks);
       maskedText = DisplayTest::ItemText(window, IDC_PASSWORD_EDIT);
       if (c.picture) DisplayTest::SaveScreenshot(window, (std::string("input_password_") + B::kName + "_" + c.picture).c_str());
-      Press(window, IDOK);
+      DisplayTest::PostClick(window, IDOK);
     }, c.prompt.empty() ? 1000 : 10000);
     const INT_PTR result = dialog.DoModal();
     const bool shown = watcher.Join();
