@@ -17,7 +17,9 @@
 namespace DialogTest {
 
 using DisplayTest::FindOwnWindow;
+using DisplayTest::Click;
 using DisplayTest::ItemText;
+using DisplayTest::PostClick;
 using DisplayTest::SaveScreenshot;
 using DisplayTest::TypeText;
 using DisplayTest::WaitUntilGone;
@@ -101,12 +103,6 @@ inline HICON MessageBoxIcon(HWND box) {
       },
       reinterpret_cast<LPARAM>(&icon));
   return icon;
-}
-
-// A button pressed as its dialog hears it; posted, so that a modal loop it opens does not hold
-// the test thread.
-inline void Press(HWND dialog, int id) {
-  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
 // Makes the dialog the foreground window with the keyboard focus on its control, from the

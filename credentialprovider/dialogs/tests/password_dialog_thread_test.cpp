@@ -78,7 +78,7 @@ void TypeAndPressOK(HWND dialog, const std::u16string& password, std::size_t byt
   ASSERT_TRUE(TypeText(Wide(password.c_str())));
   ASSERT_TRUE(WaitForTextLength(dialog, IDC_PASSWORD_EDIT, bytes));
   EXPECT_EQ(std::string(bytes, '\xD7'), ItemTextA(dialog, IDC_PASSWORD_EDIT)) << "masks only";
-  Press(dialog, IDOK);
+  PostClick(dialog, IDOK);
 }
 
 struct RaceCase {
@@ -101,14 +101,14 @@ const RaceCase kRaceCases[] = {
      [](CPasswordScene&, HWND dialog) { TypeAndPressOK(dialog, u"local-1", 7); }, u"local-1",
      {{"show 2 1", "cancel"}, {"show 2 1", "cancel"}}},
     {"LocalCancel", {"hold"}, Request(kDialogKeyAndPassword, {kTaro}),
-     [](CPasswordScene&, HWND dialog) { Press(dialog, IDCANCEL); }, std::nullopt, {{"show 2 1", "cancel"}}},
+     [](CPasswordScene&, HWND dialog) { PostClick(dialog, IDCANCEL); }, std::nullopt, {{"show 2 1", "cancel"}}},
     {"AnAgentCancels", {"serve", "hold"}, Request(kDialogFirstSignIn, {kHanako}), nullptr, std::nullopt,
      {{"show 3 1", "sent-cancel ok"}, {"show 3 1", "cancel"}}},
     {"ModeZeroEndsAtOnce", {"hold"}, Request(0, {kTaro}), nullptr, std::nullopt, {{"cancel"}}},
     {"NoSelectionGivesNoValue", {"hold"}, Request(kDialogPasswordOnly, {kTaro, kHanako, kJiro}),
      [](CPasswordScene&, HWND dialog) {
        ::SendMessageW(::GetDlgItem(dialog, IDC_PASSWORD_USERS), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-       Press(dialog, IDOK);
+       PostClick(dialog, IDOK);
      },
      std::nullopt, {{"show 1 3", "cancel"}}},
     {"TheOwnerQuitsWhileTheDialogIsOpen", {"hold"}, Request(kDialogKeyAndPassword, {kTaro}),
@@ -158,7 +158,7 @@ TEST(PasswordDialogWakeUps, ForgedThreadMessagesDoNothing) {
   Sleep(300);
   EXPECT_TRUE(::IsWindowVisible(dialog));
   EXPECT_TRUE(scene.listener.Events().empty());
-  Press(dialog, IDCANCEL);
+  PostClick(dialog, IDCANCEL);
   ASSERT_NO_FATAL_FAILURE(scene.ExpectEndedByItself());
   EXPECT_TRUE(scene.listener.Values().empty());
 }
@@ -216,7 +216,7 @@ TEST(PasswordDialogTime, AgentsThatStallOnCancelStillLetTheThreadEndByItself) {
   ASSERT_NE(nullptr, dialog);
   ASSERT_TRUE(scene.Agent(1).LogHas("show 2 1"));
   const auto start = Clock::now();
-  Press(dialog, IDCANCEL);
+  PostClick(dialog, IDCANCEL);
   // Within the 10 s the owner waits before it would terminate the thread.
   ASSERT_TRUE(scene.listener.WaitForExit(10000));
   EXPECT_LT(SecondsSince(start), 8.0);
@@ -232,7 +232,7 @@ TEST(PasswordDialogTime, SilentAgentsDelayTheDialogABoundedTime) {
   const HWND dialog = WaitForOwnWindow(kCaption);
   ASSERT_NE(nullptr, dialog);
   EXPECT_LT(SecondsSince(start), 3.5);
-  Press(dialog, IDCANCEL);
+  PostClick(dialog, IDCANCEL);
   ASSERT_NO_FATAL_FAILURE(scene.ExpectEndedByItself());
 }
 
@@ -285,7 +285,7 @@ TEST_P(PasswordDialogAsSeen, Case) {
   ASSERT_TRUE(WaitForTextLength(dialog, IDC_PASSWORD_EDIT, 5));
   EXPECT_EQ(std::string(5, '\xD7'), ItemTextA(dialog, IDC_PASSWORD_EDIT)) << "masks only";
   SaveScreenshot(dialog, (std::string("provider_password_dialog_110_") + c.name).c_str());
-  Press(dialog, IDOK);
+  PostClick(dialog, IDOK);
   ASSERT_NO_FATAL_FAILURE(scene.ExpectEndedByItself());
   const auto values = scene.listener.Values();
   ASSERT_EQ(1u, values.size());

@@ -43,7 +43,7 @@ struct CRescueScene {
   }
   // Presses Settings and answers the authentication dialog that opens over the rescue dialog.
   HWND OpenAuthentication() {
-    Press(rescue, IDC_RESCUE_SETTINGS);
+    PostClick(rescue, IDC_RESCUE_SETTINGS);
     return WaitForOwnedWindow(rescue);
   }
   void ExpectEndedByItself(const std::vector<std::string>& events) {
@@ -99,7 +99,7 @@ TEST_P(RescueSignIn, GivesTheValueThenTheExit) {
   ASSERT_TRUE(WaitForTextLength(dialog, IDC_PASSWORD_EDIT, 4));
   EXPECT_EQ(std::string(4, '\xD7'), ItemTextA(dialog, IDC_PASSWORD_EDIT)) << "masks only";
   SaveScreenshot(dialog, (std::string("provider_rescue_dialog_111_") + c.name).c_str());
-  Press(dialog, IDOK);
+  PostClick(dialog, IDOK);
   ASSERT_NO_FATAL_FAILURE(scene.ExpectEndedByItself({"value", "exit"}));
   const auto values = scene.listener.Values();
   ASSERT_EQ(1u, values.size());
@@ -118,13 +118,13 @@ TEST(RescueSettings, CancelInTheAuthenticationNeverOpensTheOptions) {
   ASSERT_NE(nullptr, authentication);
   EXPECT_EQ(kCaption, WindowTextOf(authentication));
   EXPECT_FALSE(::IsWindowEnabled(scene.rescue)) << "modal over the rescue dialog";
-  Press(authentication, IDCANCEL);
+  PostClick(authentication, IDCANCEL);
   ASSERT_TRUE(WaitUntilGone(authentication));
   Sleep(200);
   EXPECT_EQ(nullptr, FindOwnWindow(kSettingsCaption));
   EXPECT_EQ(0, scene.core->SignInReads());
   EXPECT_TRUE(::IsWindowVisible(scene.rescue)) << "the rescue dialog stays open";
-  Press(scene.rescue, IDCANCEL);
+  PostClick(scene.rescue, IDCANCEL);
   ASSERT_NO_FATAL_FAILURE(scene.ExpectEndedByItself({"exit"}));
 }
 
@@ -132,14 +132,14 @@ TEST(RescueSettings, APresentKeyGoesStraightToTheOptions) {
   CRescueScene scene;
   scene.core->authorize = 0;
   ASSERT_NO_FATAL_FAILURE(scene.Start(Request(kDialogPasswordOnly, {kTaro})));
-  Press(scene.rescue, IDC_RESCUE_SETTINGS);
+  PostClick(scene.rescue, IDC_RESCUE_SETTINGS);
   const HWND options = WaitForOwnWindow(kSettingsCaption);
   ASSERT_NE(nullptr, options);
   EXPECT_EQ(scene.rescue, ::GetWindow(options, GW_OWNER));
-  Press(options, IDCANCEL);
+  PostClick(options, IDCANCEL);
   ASSERT_TRUE(WaitUntilGone(options));
   EXPECT_TRUE(::IsWindowVisible(scene.rescue));
-  Press(scene.rescue, IDCANCEL);
+  PostClick(scene.rescue, IDCANCEL);
   ASSERT_NO_FATAL_FAILURE(scene.ExpectEndedByItself({"exit"}));
 }
 
@@ -153,9 +153,9 @@ TEST(RescueSettings, AKeyPluggedInWhileTheAuthenticationIsOpenLetsTheUserThrough
   ASSERT_TRUE(WaitUntilGone(authentication));
   const HWND options = WaitForOwnWindow(kSettingsCaption);
   ASSERT_NE(nullptr, options);
-  Press(options, IDCANCEL);
+  PostClick(options, IDCANCEL);
   ASSERT_TRUE(WaitUntilGone(options));
-  Press(scene.rescue, IDCANCEL);
+  PostClick(scene.rescue, IDCANCEL);
   ASSERT_NO_FATAL_FAILURE(scene.ExpectEndedByItself({"exit"}));
 }
 
@@ -169,7 +169,7 @@ TEST(RescueSettings, ADisconnectCancelsTheAuthentication) {
   Sleep(200);
   EXPECT_EQ(0, scene.core->SignInReads()) << "the options never open";
   EXPECT_TRUE(::IsWindowVisible(scene.rescue));
-  Press(scene.rescue, IDCANCEL);
+  PostClick(scene.rescue, IDCANCEL);
   ASSERT_NO_FATAL_FAILURE(scene.ExpectEndedByItself({"exit"}));
 }
 
@@ -194,7 +194,7 @@ TEST(RescueSettings, ADisconnectWhileTheProviderQuitsTheThread) {
 
 // Presses OK in the authentication dialog and answers its message.
 void ExpectRefusal(HWND authentication, const char16_t* text) {
-  Press(authentication, IDOK);
+  PostClick(authentication, IDOK);
   const HWND box = WaitForOwnedWindow(authentication);
   ASSERT_NE(nullptr, box);
   EXPECT_EQ(kCaption, WindowTextOf(box));
@@ -226,12 +226,12 @@ TEST(RescueSettings, TheWayThroughToAChangedOption) {
   ASSERT_NO_FATAL_FAILURE(TypeInto(authentication, IDC_AUTH_PASSWORD, L"wrong", 5));
   ASSERT_NO_FATAL_FAILURE(ExpectRefusal(authentication, u"パスワードが違います。"));
   ASSERT_NO_FATAL_FAILURE(TypeInto(authentication, IDC_AUTH_PASSWORD, L"lock-pw", 7));
-  Press(authentication, IDOK);
+  PostClick(authentication, IDOK);
   const HWND options = WaitForOwnWindow(kSettingsCaption);
   ASSERT_NE(nullptr, options);
   EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(options, IDC_FORBID_OTHER_SIGN_IN));
-  ::SendMessageW(::GetDlgItem(options, IDC_FORBID_OTHER_SIGN_IN), BM_CLICK, 0, 0);
-  Press(options, IDOK);
+  Click(options, IDC_FORBID_OTHER_SIGN_IN);
+  PostClick(options, IDOK);
   ASSERT_TRUE(WaitUntilGone(options));
   const auto writes = scene.core->SignInWrites();
   ASSERT_EQ(1u, writes.size());
@@ -239,7 +239,7 @@ TEST(RescueSettings, TheWayThroughToAChangedOption) {
   EXPECT_EQ(3, writes[0].wanted.option);
   EXPECT_EQ(0, writes[0].wanted.allowOther);
   EXPECT_TRUE(::IsWindowVisible(scene.rescue)) << "the rescue dialog stays open";
-  Press(scene.rescue, IDCANCEL);
+  PostClick(scene.rescue, IDCANCEL);
   ASSERT_NO_FATAL_FAILURE(scene.ExpectEndedByItself({"exit"}));
 }
 

@@ -87,7 +87,7 @@ TEST(AuthDialog, ShowsItsTextsAndTakesTheTypedPassword) {
 
   TypePassword(dialog, u"Secret-7", 8);
   SaveScreenshot(dialog, "provider_auth_dialog_112");
-  Press(dialog, IDOK);
+  PostClick(dialog, IDOK);
   ASSERT_TRUE(run.Join());
   EXPECT_EQ(IDOK, run.Result());
   ASSERT_EQ(2u, core->Authorizations().size());
@@ -104,7 +104,7 @@ TEST(AuthDialog, ADoubleByteCharacterTypedArrivesWhole) {
   const HWND dialog = WaitForOwnWindow(kCaption);
   ASSERT_NE(nullptr, dialog);
   TypePassword(dialog, u"x山", 3);
-  Press(dialog, IDOK);
+  PostClick(dialog, IDOK);
   ASSERT_TRUE(run.Join());
   EXPECT_EQ(IDOK, run.Result());
   EXPECT_EQ(std::optional<std::string>("x\x8eR"), core->Authorizations().back());
@@ -191,7 +191,7 @@ TEST(SignInSettingDialog, ShowsTheCoresValues) {
       EXPECT_EQ(Wide(u"キャンセル"), ItemText(dialog, IDCANCEL));
       SaveScreenshot(dialog, "provider_sign_in_setting_dialog_113");
     }
-    Press(dialog, IDCANCEL);
+    PostClick(dialog, IDCANCEL);
     ASSERT_TRUE(run.Join());
     EXPECT_EQ(IDCANCEL, run.Result());
     EXPECT_TRUE(core->SignInWrites().empty());
@@ -205,7 +205,7 @@ TEST(SignInSettingDialog, OKWithoutAChangeWritesNothing) {
   ASSERT_TRUE(run.Start());
   const HWND dialog = WaitForOwnWindow(kSettingsCaption);
   ASSERT_NE(nullptr, dialog);
-  Press(dialog, IDOK);
+  PostClick(dialog, IDOK);
   ASSERT_TRUE(run.Join());
   EXPECT_EQ(IDOK, run.Result());
   EXPECT_TRUE(core->SignInWrites().empty());
@@ -221,8 +221,8 @@ TEST(SignInSettingDialog, AChangeGoesToTheCoreWithTheValuesItStartedFrom) {
     ASSERT_TRUE(run.Start());
     const HWND dialog = WaitForOwnWindow(kSettingsCaption);
     ASSERT_NE(nullptr, dialog);
-    ::SendMessageW(::GetDlgItem(dialog, IDC_FORBID_OTHER_SIGN_IN), BM_CLICK, 0, 0);
-    Press(dialog, IDOK);
+    Click(dialog, IDC_FORBID_OTHER_SIGN_IN);
+    PostClick(dialog, IDOK);
     ASSERT_TRUE(run.Join());
     EXPECT_EQ(IDOK, run.Result());
     const auto writes = core->SignInWrites();
@@ -244,8 +244,8 @@ TEST(SignInSettingDialog, AFailedSaveIsToldAndTheDialogStaysOpen) {
   ASSERT_TRUE(run.Start());
   const HWND dialog = WaitForOwnWindow(kSettingsCaption);
   ASSERT_NE(nullptr, dialog);
-  ::SendMessageW(::GetDlgItem(dialog, IDC_FORBID_OTHER_SIGN_IN), BM_CLICK, 0, 0);
-  Press(dialog, IDOK);
+  Click(dialog, IDC_FORBID_OTHER_SIGN_IN);
+  PostClick(dialog, IDOK);
   const HWND box = WaitForOwnedWindow(dialog);
   ASSERT_NE(nullptr, box);
   EXPECT_EQ(kSettingsCaption, WindowTextOf(box));
@@ -255,7 +255,7 @@ TEST(SignInSettingDialog, AFailedSaveIsToldAndTheDialogStaysOpen) {
   ASSERT_TRUE(WaitUntilGone(box));
   EXPECT_TRUE(::IsWindow(dialog));
   EXPECT_EQ(1u, core->SignInWrites().size());
-  Press(dialog, IDCANCEL);
+  PostClick(dialog, IDCANCEL);
   ASSERT_TRUE(run.Join());
   EXPECT_EQ(IDCANCEL, run.Result());
 }
