@@ -40,6 +40,17 @@ void FireNoThrow(Event::CEventTarget<Listener>& target, const Event::CEvent<List
   }
 }
 
+// Runs a dialog thread's work and then fires its exit event, on every way out: without it the
+// provider would believe a dialog still runs and never start another one. Nothing leaves.
+template <class Listener, class Work>
+void RunThenFireExit(Event::CEventTarget<Listener>& target, Work work) noexcept {
+  try {
+    work();
+  } catch (...) {
+  }
+  FireNoThrow(target, typename CDialogThreadEvents<Listener>::CEventExit());
+}
+
 // A dialog whose window is its thread's main window while it exists.
 template <class Dialog>
 class CMainWindowDialog : public Dialog {

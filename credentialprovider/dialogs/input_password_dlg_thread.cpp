@@ -22,13 +22,7 @@ void CInputPasswordDlgThread::OnInputPassword(const CInputPasswordValue& value) 
 void CInputPasswordDlgThread::OnInputPasswordCanceled() { m_answers.PushCancel(); }
 
 bool CInputPasswordDlgThread::InitInstance() {
-  // Without the exit event the provider would believe a dialog still runs and never start
-  // another one, whatever way this thread leaves.
-  auto exit = Framework::ScopeExit([this] { FireNoThrow(*this, CEventExit()); });
-  try {
-    ShowDialog();
-  } catch (...) {
-  }
+  RunThenFireExit(*this, [this] { ShowDialog(); });
   return false;
 }
 

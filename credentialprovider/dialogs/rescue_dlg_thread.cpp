@@ -1,7 +1,6 @@
 #include "credentialprovider/dialogs/rescue_dlg_thread.h"
 
 #include "credentialprovider/dialogs/rescue_dlg.h"
-#include "framework/scope_exit.h"
 
 namespace CredentialProvider {
 
@@ -16,12 +15,7 @@ CRescueDlgThread::~CRescueDlgThread() {
 }
 
 bool CRescueDlgThread::InitInstance() {
-  // The provider starts no other rescue dialog until it hears that this one has ended.
-  auto exit = Framework::ScopeExit([this] { FireNoThrow(*this, CEventExit()); });
-  try {
-    ShowDialog();
-  } catch (...) {
-  }
+  RunThenFireExit(*this, [this] { ShowDialog(); });
   return false;
 }
 

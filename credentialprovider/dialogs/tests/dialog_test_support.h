@@ -45,18 +45,17 @@ inline HWND FindOwnedWindow(HWND owner) {
   struct Search {
     HWND owner;
     HWND found;
+    static BOOL CALLBACK Visit(HWND window, LPARAM param) {
+      auto* s = reinterpret_cast<Search*>(param);
+      DWORD process = 0;
+      ::GetWindowThreadProcessId(window, &process);
+      if (process != ::GetCurrentProcessId() || !::IsWindowVisible(window)) return TRUE;
+      if (::GetWindow(window, GW_OWNER) != s->owner) return TRUE;
+      s->found = window;
+      return FALSE;
+    }
   } search{owner, nullptr};
-  ::EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD process = 0;
-        ::GetWindowThreadProcessId(window, &process);
-        if (process != ::GetCurrentProcessId() || !::IsWindowVisible(window)) return TRUE;
-        if (::GetWindow(window, GW_OWNER) != s->owner) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ::EnumWindows(&Search::Visit, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -73,14 +72,14 @@ inline std::string ItemTextA(HWND dialog, int id) {
 
 // The texts of the window's children, in z-order.
 inline std::vector<std::wstring> ChildTexts(HWND window) {
+  struct Collect {
+    static BOOL CALLBACK Visit(HWND child, LPARAM param) {
+      reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(WindowTextOf(child));
+      return TRUE;
+    }
+  };
   std::vector<std::wstring> texts;
-  ::EnumChildWindows(
-      window,
-      [](HWND child, LPARAM param) -> BOOL {
-        reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(WindowTextOf(child));
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&texts));
+  ::EnumChildWindows(window, &Collect::Visit, reinterpret_cast<LPARAM>(&texts));
   return texts;
 }
 
@@ -93,15 +92,15 @@ inline bool HasChildText(HWND window, const std::wstring& text) {
 
 // The icon a message box shows, one of the system's shared icons.
 inline HICON MessageBoxIcon(HWND box) {
+  struct Find {
+    static BOOL CALLBACK Visit(HWND child, LPARAM param) {
+      if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
+      *reinterpret_cast<HICON*>(param) = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
+      return FALSE;
+    }
+  };
   HICON icon = nullptr;
-  ::EnumChildWindows(
-      box,
-      [](HWND child, LPARAM param) -> BOOL {
-        if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
-        *reinterpret_cast<HICON*>(param) = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&icon));
+  ::EnumChildWindows(box, &Find::Visit, reinterpret_cast<LPARAM>(&icon));
   return icon;
 }
 

@@ -30,36 +30,18 @@ const std::wstring kSettingsCaption = Wide(u"Tavi ミルダン5 Pro サインイ
 // IDI_ERROR, whose macro this build spells for the multibyte calls.
 const LPCWSTR kErrorIcon = MAKEINTRESOURCEW(32513);
 
-// The authentication dialog on its own thread.
-class CAuthDialogRun {
+// One of the dialogs over the core, modal on a thread of its own as the rescue dialog runs it.
+template <class Dialog>
+class CDialogRun : public CBodyThread {
  public:
-  explicit CAuthDialogRun(CFakeCore& core)
-      : m_thread([&core] {
-          CQuorvelAuthDlg dialog(core, nullptr);
+  explicit CDialogRun(CFakeCore& core)
+      : CBodyThread([&core] {
+          Dialog dialog(core, nullptr);
           return dialog.DoModal();
         }) {}
-  bool Start() { return m_thread.Start(); }
-  bool Join() { return m_thread.Join(); }
-  INT_PTR Result() const { return m_thread.Result(); }
-
- private:
-  CBodyThread m_thread;
 };
-
-class CSignInSettingRun {
- public:
-  explicit CSignInSettingRun(CFakeCore& core)
-      : m_thread([&core] {
-          CQuorvelSignInSettingDlg dialog(core, nullptr);
-          return dialog.DoModal();
-        }) {}
-  bool Start() { return m_thread.Start(); }
-  bool Join() { return m_thread.Join(); }
-  INT_PTR Result() const { return m_thread.Result(); }
-
- private:
-  CBodyThread m_thread;
-};
+using CAuthDialogRun = CDialogRun<CQuorvelAuthDlg>;
+using CSignInSettingRun = CDialogRun<CQuorvelSignInSettingDlg>;
 
 // Types `password` into the dialog's masked edit and checks that the edit shows masks only,
 // one for each byte the multibyte edit keeps.
