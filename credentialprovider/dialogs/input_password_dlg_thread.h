@@ -61,10 +61,11 @@ class CInputPasswordDlgThread : public Framework::CUIThread,
 
   Object::CObject<ICore> m_core;
   Quorvel::CredentialProviderUICommand::CInputPasswordParam m_request;
+  // Declared before the link, so that a link still running stops before the queue goes.
+  CAgentAnswerQueue m_answers;
   Object::CObject<ICPUIManager> m_link;
   CInputPasswordDlg* m_dialog = nullptr;
   int m_cancelled = 0;
-  CAgentAnswerQueue m_answers;
 };
 
 // Starts the thread for a copy of the request; none when it cannot be started.

@@ -136,6 +136,8 @@ TEST(RescueSettings, APresentKeyGoesStraightToTheOptions) {
   const HWND options = WaitForOwnWindow(kSettingsCaption);
   ASSERT_NE(nullptr, options);
   EXPECT_EQ(scene.rescue, ::GetWindow(options, GW_OWNER));
+  EXPECT_EQ(1u, scene.core->Authorizations().size()) << "asked once, without a password";
+  EXPECT_EQ(1, scene.core->AddedListeners());
   PostClick(options, IDCANCEL);
   ASSERT_TRUE(WaitUntilGone(options));
   EXPECT_TRUE(::IsWindowVisible(scene.rescue));
@@ -148,6 +150,11 @@ TEST(RescueSettings, AKeyPluggedInWhileTheAuthenticationIsOpenLetsTheUserThrough
   ASSERT_NO_FATAL_FAILURE(scene.Start(Request(kDialogPasswordOnly, {kTaro})));
   const HWND authentication = scene.OpenAuthentication();
   ASSERT_NE(nullptr, authentication);
+  // Events that change nothing: the key is still missing, the session is still connected.
+  scene.core->FireUsbChange();
+  scene.core->FireEnableChange(1);
+  Sleep(200);
+  EXPECT_TRUE(::IsWindowVisible(authentication));
   scene.core->authorize = 0;
   scene.core->FireUsbChange();
   ASSERT_TRUE(WaitUntilGone(authentication));

@@ -92,36 +92,6 @@ TEST(AuthDialog, ADoubleByteCharacterTypedArrivesWhole) {
   EXPECT_EQ(std::optional<std::string>("x\x8eR"), core->Authorizations().back());
 }
 
-TEST(AuthDialog, APresentKeyLetsTheUserThroughAtOnce) {
-  auto core = MakeCore();
-  core->authorize = 0;
-  CAuthDialogRun run(*core);
-  ASSERT_TRUE(run.Start());
-  ASSERT_TRUE(run.Join());
-  EXPECT_EQ(IDOK, run.Result());
-  EXPECT_EQ(1u, core->Authorizations().size());
-  EXPECT_EQ(1, core->AddedListeners());
-  EXPECT_EQ(0u, core->ListenerCount());
-}
-
-TEST(AuthDialog, AKeyPluggedInWhileOpenClosesIt) {
-  auto core = MakeCore();
-  CAuthDialogRun run(*core);
-  ASSERT_TRUE(run.Start());
-  const HWND dialog = WaitForOwnWindow(kCaption);
-  ASSERT_NE(nullptr, dialog);
-  // Events that change nothing: the key is still missing, the session is still connected.
-  core->FireUsbChange();
-  core->FireEnableChange(1);
-  Sleep(200);
-  EXPECT_TRUE(::IsWindow(dialog));
-  core->authorize = 0;
-  core->FireUsbChange();
-  ASSERT_TRUE(run.Join());
-  EXPECT_EQ(IDOK, run.Result());
-  EXPECT_EQ(0u, core->ListenerCount());
-}
-
 TEST(AuthDialog, ADisconnectCancelsItAndNothingReachesTheGoneDialog) {
   auto core = MakeCore();
   CAuthDialogRun run(*core);
