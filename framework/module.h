@@ -4,8 +4,13 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace Framework {
 
 HMODULE CurrentModule() noexcept;
+
+// The module's full path, however long; empty when the system cannot tell it.
+std::wstring ModuleFileNameWide(HMODULE module);
 
 }  // namespace Framework

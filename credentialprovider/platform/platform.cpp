@@ -3,7 +3,10 @@
 namespace CredentialProvider {
 
 CPlatform& Platform() noexcept {
-  static CPlatform platform{&Accounts::RealAccountApi()};
+  static CPlatform platform{
+      &Accounts::RealAccountApi(),
+      &RealLogonApi(),
+  };
   return platform;
 }
 

@@ -3,12 +3,15 @@
 // class object. Each member is set for the life of the process and never null.
 #pragma once
 
+#include "credentialprovider/logon/logon_api.h"
 #include "productdata/accounts/account_api.h"
 
 namespace CredentialProvider {
 
 struct CPlatform {
   Accounts::IAccountApi* accounts;
+  // The LSA look-up, credential protection and packing.
+  ILogonApi* logon;
 };
 
 // The process's services: the real ones unless replaced.

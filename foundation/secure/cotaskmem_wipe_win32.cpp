@@ -17,4 +17,14 @@ void WipeCoTaskMemString(wchar_t*& text) noexcept {
   text = nullptr;
 }
 
+void CWipingTaskMemory::Reset() noexcept {
+  if (m_block == nullptr) {
+    return;
+  }
+  SecureZero(m_block, m_bytes);
+  ::CoTaskMemFree(m_block);
+  m_block = nullptr;
+  m_bytes = 0;
+}
+
 }  // namespace Secure

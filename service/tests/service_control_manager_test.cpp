@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/io/container_writer.h"
-#include "foundation/secure/random.h"
 #include "productdata/datafolder/path_mgr.h"
 #include "productdata/importtime/imported_manager.h"
-#include "productdata/machineid/key_setting.h"
-#include "productdata/machineid/machine_id_io.h"
-#include "productdata/recordfile/sealed_payload.h"
+#include "productdata/machineid/machine_id.h"
 #include "productdata/settings/settings_manager.h"
+#include "testing/machinerecord/plant_machine_record.h"
 
 namespace {
 
@@ -74,51 +71,11 @@ void WaitUntilGone() {
   }
 }
 
-using Bytes = Secure::STL::ByteVector;
-
 // The machine record under which the hand-over test files were sealed.
 Quorvel::MachineID::CData TestMachine() {
   Quorvel::MachineID::CData record;
   record.words = {0x0102, 0x0304, 0x0506, 0x0708, 0x090A, 0x0B0C, 0x0D0E, 0x0F10};
   return record;
-}
-
-bool SetValue64(const char* path, const char* name, const Bytes& bytes) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_64KEY, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS)
-    return false;
-  const bool ok = RegSetValueExA(key, name, 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
-  RegCloseKey(key);
-  return ok;
-}
-
-void DeleteValue64(const char* path, const char* name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) return;
-  RegDeleteValueA(key, name);
-  RegCloseKey(key);
-}
-
-// A random sealing key and the test machine record sealed with it, where the product reads them.
-bool PlantMachineRecord() {
-  Bytes key(Quorvel::MachineID::kSealingKeySize);
-  Secure::GenerateRandom(key.data(), key.size());
-  Quorvel::MachineID::CData record = TestMachine();
-  Bytes payload;
-  {
-    Object::CObject<Quorvel::MachineID::CSerializer> serializer(new Quorvel::MachineID::CSerializer(&record));
-    serializer->Output().Reset(new IO::CStreamWriterSTLContainerImpl<Bytes>(&payload));
-    serializer->Serialize();
-  }
-  return SetValue64(Quorvel::MachineID::kSecurityKeyPath, Quorvel::MachineID::kMachineRecordKeyValue, key) &&
-         SetValue64(Quorvel::MachineID::kRecordKeyPath, Quorvel::MachineID::kRecordValue,
-                    Quorvel::RecordFile::SealPayload(payload, key));
-}
-
-void RemoveMachineRecord() {
-  DeleteValue64(Quorvel::MachineID::kSecurityKeyPath, Quorvel::MachineID::kMachineRecordKeyValue);
-  DeleteValue64(Quorvel::MachineID::kRecordKeyPath, Quorvel::MachineID::kRecordValue);
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -154,7 +111,7 @@ class ServiceControlManager : public ::testing::Test {
  protected:
   void SetUp() override {
     RemoveDataFiles();
-    RemoveMachineRecord();
+    Testing::RemoveMachineRecord();
     RunCommand(std::string("sc stop ") + kServiceName);
     RunCommand(ControlCommand(128));
     WaitUntilGone();
@@ -165,7 +122,7 @@ class ServiceControlManager : public ::testing::Test {
     WaitUntilGone();
     RunCommand(std::string("sc delete ") + kServiceName);
     RemoveDataFiles();
-    RemoveMachineRecord();
+    Testing::RemoveMachineRecord();
   }
   static std::string ControlCommand(int code) {
     return "\"" + WindowsPath(SERVICE_CONTROL_PROGRAM) + "\" " + kServiceName + " " + std::to_string(code);
@@ -173,7 +130,7 @@ class ServiceControlManager : public ::testing::Test {
 };
 
 TEST_F(ServiceControlManager, AppliesTheInstallFileAtStartAndRunsUntilTheProductsOwnStop) {
-  ASSERT_TRUE(PlantMachineRecord());
+  ASSERT_TRUE(Testing::PlantMachineRecord(TestMachine()));
   // Exported at 1234; its key for every PC ("every", 1111:2222 "AAA") signs in the local account
   // "alice", which Wine's empty account list does not know, so the key stays without sign-in. Its
   // key for this PC's name does not apply here.

@@ -1,87 +1,77 @@
+// Wiping of COM task memory: every block that held a secret is zeroed before the task allocator
+// frees it, as the allocator's spy sees it.
 #include <gtest/gtest.h>
 
 #include <objbase.h>
-#include <objidl.h>
 
-#include <algorithm>
 #include <cstring>
-#include <cwchar>
-#include <vector>
+#include <string>
 
 #include "foundation/secure/cotaskmem_wipe.h"
+#include "testing/taskmemoryspy/task_memory_spy.h"
 
 namespace {
 
-// Sees each block CoTaskMemFree is asked to free, before the task allocator frees it.
-class FreeSpy : public IMallocSpy {
- public:
-  void Watch(const void* p, std::size_t n) {
-    m_watched = p;
-    m_size = n;
-    m_seen.clear();
+class TaskMemoryWipe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    ASSERT_TRUE(spy.Register());
   }
-  const std::vector<unsigned char>& Seen() const { return m_seen; }
+  void TearDown() override {
+    EXPECT_EQ(spy.LiveBlocks(), 0u);
+    spy.Revoke();
+    ::CoUninitialize();
+  }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (iid == IID_IUnknown || iid == IID_IMallocSpy) {
-      *out = static_cast<IMallocSpy*>(this);
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
+  static wchar_t* Copy(const wchar_t* text, std::size_t characters) {
+    auto* block = static_cast<wchar_t*>(::CoTaskMemAlloc(characters * sizeof(wchar_t)));
+    if (block != nullptr) std::memcpy(block, text, characters * sizeof(wchar_t));
+    return block;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T request) override { return request; }
-  void* STDMETHODCALLTYPE PostAlloc(void* actual) override { return actual; }
-  void* STDMETHODCALLTYPE PreFree(void* request, BOOL) override {
-    if (request != nullptr && request == m_watched) {
-      const auto* p = static_cast<const unsigned char*>(request);
-      m_seen.assign(p, p + m_size);
-    }
-    return request;
-  }
-  void STDMETHODCALLTYPE PostFree(BOOL) override {}
-  SIZE_T STDMETHODCALLTYPE PreRealloc(void* request, SIZE_T size, void** newRequest, BOOL) override {
-    *newRequest = request;
-    return size;
-  }
-  void* STDMETHODCALLTYPE PostRealloc(void* actual, BOOL) override { return actual; }
-  void* STDMETHODCALLTYPE PreGetSize(void* request, BOOL) override { return request; }
-  SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T actual, BOOL) override { return actual; }
-  void* STDMETHODCALLTYPE PreDidAlloc(void* request, BOOL) override { return request; }
-  int STDMETHODCALLTYPE PostDidAlloc(void*, BOOL, int actual) override { return actual; }
-  void STDMETHODCALLTYPE PreHeapMinimize() override {}
-  void STDMETHODCALLTYPE PostHeapMinimize() override {}
 
- private:
-  const void* m_watched = nullptr;
-  std::size_t m_size = 0;
-  std::vector<unsigned char> m_seen;
+  Testing::CTaskMemorySpy spy;
 };
 
-TEST(WipeCoTaskMemString, ZeroesFreesAndClearsThePointer) {
-  ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-  FreeSpy spy;
-  ASSERT_EQ(S_OK, ::CoRegisterMallocSpy(&spy));
-
+TEST_F(TaskMemoryWipe, WipeCoTaskMemStringZeroesFreesAndClearsThePointer) {
   const wchar_t secret[] = L"P@ssw0rd";
-  const std::size_t bytes = sizeof secret - sizeof(wchar_t);
-  auto* text = static_cast<wchar_t*>(::CoTaskMemAlloc(sizeof secret));
+  spy.WatchSecret(secret);
+  wchar_t* text = Copy(secret, sizeof secret / sizeof secret[0]);
   ASSERT_NE(nullptr, text);
-  std::memcpy(text, secret, sizeof secret);
-  spy.Watch(text, bytes);
   Secure::WipeCoTaskMemString(text);
   EXPECT_EQ(nullptr, text);
-  ASSERT_EQ(bytes, spy.Seen().size());
-  EXPECT_TRUE(std::all_of(spy.Seen().begin(), spy.Seen().end(), [](unsigned char b) { return b == 0; }));
+  EXPECT_TRUE(spy.SecretsFreedUnwiped().empty());
 
   wchar_t* none = nullptr;
   Secure::WipeCoTaskMemString(none);
   EXPECT_EQ(nullptr, none);
+}
 
-  EXPECT_EQ(S_OK, ::CoRevokeMallocSpy());
-  ::CoUninitialize();
+TEST_F(TaskMemoryWipe, WipingTaskMemoryZeroesTheWholeBlockUnlessHandedOn) {
+  // A text with a terminator inside: the part after it is secret too.
+  const wchar_t secret[] = L"key\0more";
+  spy.WatchSecret(L"key");
+  spy.WatchSecret(L"more");
+  wchar_t* block = Copy(secret, sizeof secret / sizeof secret[0]);
+  ASSERT_NE(nullptr, block);
+  {
+    Secure::CWipingTaskMemory owner(block, sizeof secret);
+    Secure::CWipingTaskMemory moved(std::move(owner));
+    EXPECT_EQ(nullptr, owner.Get());
+    EXPECT_EQ(sizeof secret, moved.Size());
+  }
+  EXPECT_EQ(spy.LiveBlocks(), 0u) << "the block was not freed";
+  EXPECT_TRUE(spy.SecretsFreedUnwiped().empty());
+
+  wchar_t* kept = Copy(secret, sizeof secret / sizeof secret[0]);
+  ASSERT_NE(nullptr, kept);
+  {
+    Secure::CWipingTaskMemory owner(kept, sizeof secret);
+    EXPECT_EQ(kept, owner.Release());
+  }
+  EXPECT_EQ(0, std::memcmp(kept, secret, sizeof secret)) << "a block handed on is the new owner's";
+  Secure::CWipingTaskMemory(kept, sizeof secret).Reset();
+  EXPECT_TRUE(spy.SecretsFreedUnwiped().empty());
 }
 
 }  // namespace

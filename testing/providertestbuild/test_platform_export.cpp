@@ -1,0 +1,14 @@
+#include "testing/providertestbuild/test_platform_export.h"
+
+#include <type_traits>
+
+extern "C" HRESULT STDAPICALLTYPE SetUpTestPlatform(const CredentialProvider::CPlatform* platform) {
+  if (platform == nullptr) return E_POINTER;
+  CredentialProvider::CPlatform& current = CredentialProvider::Platform();
+  if (platform->accounts != nullptr) current.accounts = platform->accounts;
+  if (platform->logon != nullptr) current.logon = platform->logon;
+  return S_OK;
+}
+
+// The export's type is the one the test programs call it through.
+static_assert(std::is_same_v<decltype(&SetUpTestPlatform), Testing::SetUpTestPlatformFunction>);
