@@ -120,7 +120,25 @@ bool CUIThread::IsRunning() const noexcept {
   return m_thread && ::WaitForSingleObject(m_thread.Get(), 0) == WAIT_TIMEOUT;
 }
 
-bool QuitThreadAndWait(CUIThread& thread, DWORD timeoutMs) noexcept {
+namespace {
+
+// Waits for the thread's handle; with dispatchSent, sent messages are handled meanwhile.
+bool WaitForThreadEnd(HANDLE handle, DWORD timeoutMs, bool dispatchSent) noexcept {
+  if (!dispatchSent) return ::WaitForSingleObject(handle, timeoutMs) == WAIT_OBJECT_0;
+  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+  for (;;) {
+    const ULONGLONG now = ::GetTickCount64();
+    const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+    const DWORD result = ::MsgWaitForMultipleObjects(1, &handle, FALSE, left, QS_SENDMESSAGE);
+    if (result == WAIT_OBJECT_0) return true;
+    if (result != WAIT_OBJECT_0 + 1) return ::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+    // Peeking handles every message sent to this thread; the filter takes nothing posted.
+    MSG msg;
+    ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
+bool EndThread(CUIThread& thread, DWORD timeoutMs, bool dispatchSent) noexcept {
   const HANDLE handle = thread.ThreadHandle();
   const DWORD id = thread.ThreadId();
   if (handle == nullptr || id == 0) return false;
@@ -133,10 +151,18 @@ bool QuitThreadAndWait(CUIThread& thread, DWORD timeoutMs) noexcept {
   // so the message can never reach another thread either.
   if (::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0) return true;
   ::PostThreadMessageA(id, WM_QUIT, 0, 0);
-  if (::WaitForSingleObject(handle, timeoutMs) == WAIT_OBJECT_0) return true;
+  if (WaitForThreadEnd(handle, timeoutMs, dispatchSent)) return true;
   ::TerminateThread(handle, 0xFFFFFFFF);
   ::WaitForSingleObject(handle, INFINITE);
   return false;
+}
+
+}  // namespace
+
+bool QuitThreadAndWait(CUIThread& thread, DWORD timeoutMs) noexcept { return EndThread(thread, timeoutMs, false); }
+
+bool QuitThreadAndWaitDispatchingSent(CUIThread& thread, DWORD timeoutMs) noexcept {
+  return EndThread(thread, timeoutMs, true);
 }
 
 }  // namespace Framework

@@ -92,4 +92,9 @@ class CUIThread {
 // ended by itself. The handle and id are taken before the quit message is posted.
 bool QuitThreadAndWait(CUIThread& thread, DWORD timeoutMs = 10000) noexcept;
 
+// The same for an owner whose windows the thread may send to before it ends: while it waits,
+// the owner handles the messages other threads send to it (and only those; posted messages
+// stay in its queue), so a thread blocked in such a send can finish and end.
+bool QuitThreadAndWaitDispatchingSent(CUIThread& thread, DWORD timeoutMs = 10000) noexcept;
+
 }  // namespace Framework

@@ -3,7 +3,8 @@
 // watching, and that tells its listeners (the provider objects and the authentication dialog)
 // about key changes, session connection changes and the Ctrl+Shift+click gesture.
 //
-// Everything runs on the logon UI's thread unless an operation says otherwise.
+// Everything runs on the logon UI's thread (the thread that made the core, its owner thread)
+// unless an operation says otherwise.
 #pragma once
 
 #include <windows.h>
@@ -37,6 +38,9 @@ class CException {
   int m_code;
 };
 
+// Every event reaches its listeners on the core's owner thread. A listener that lives on another
+// thread must only post from its operations: its thread may be inside RemoveEventListener,
+// which waits for the owner thread to leave that listener's call.
 class ICoreEventListener {
  public:
   virtual ~ICoreEventListener() = default;
@@ -55,8 +59,10 @@ class ICore : public virtual Object::IObject {
   using SignInData = Quorvel::Setting::V2::CSignInData;
   using InputPasswordParam = Quorvel::CredentialProviderUICommand::CInputPasswordParam;
 
-  // Throws CException (0x80000000) when the machine record cannot be read.
+  // Throws CException (0x80000000) when the machine record cannot be read, and only then.
   virtual void Initialize() = 0;
+  // Lets go of everything, without waiting for any thread and without touching a window of
+  // another thread; also at the DLL's unload. The core neither initialises nor ends COM.
   virtual void Finalize() = 0;
 
   // The three sign-in integers of the working settings. Any thread.
@@ -78,9 +84,11 @@ class ICore : public virtual Object::IObject {
 
   // The mouse hook's view of a message: code, message id and the hook's data.
   virtual void OnMouseHook(int code, WPARAM message, LPARAM data) = 0;
-  // 1 when the listener was added (and key watching runs), 0 otherwise.
+  // 1 when the listener is held (once, however often it is added) and key watching runs, 0
+  // otherwise. Any thread; off the owner thread it only adds while watching runs.
   virtual int AddEventListener(ICoreEventListener* listener) = 0;
-  // Always 1.
+  // Always 1. Any thread; off the owner thread it returns once the owner thread is not inside
+  // a call of that listener. The last removal stops watching and ends the core's windows.
   virtual int RemoveEventListener(ICoreEventListener* listener) = 0;
 
   // A new link to the running session agents, or none. Any thread.
@@ -91,11 +99,10 @@ class ICore : public virtual Object::IObject {
   virtual HRESULT FindCredentialProviderUser(ICredentialProviderUserArray* users, const Account& account,
                                              ICredentialProviderUser** user) = 0;
   // A request for one account: S_OK, or E_FAIL when the account has no display name. Any thread.
-  virtual HRESULT BuildInputPasswordParam(ICredentialProviderUserArray* users, const Account& account,
-                                          std::int32_t mode, std::int64_t userValue, InputPasswordParam& param) = 0;
+  virtual HRESULT BuildInputPasswordParam(const Account& account, std::int32_t mode, std::int64_t userValue,
+                                          InputPasswordParam& param) = 0;
   // A mode-1 request listing every account with a display name; E_FAIL when none has one.
-  virtual HRESULT BuildInputPasswordParamForAccounts(ICredentialProviderUserArray* users, const AccountList& accounts,
-                                                     InputPasswordParam& param) = 0;
+  virtual HRESULT BuildInputPasswordParamForAccounts(const AccountList& accounts, InputPasswordParam& param) = 0;
   // 1 when every key of the list is plugged in.
   virtual int MatchRegisteredKeys(const CUsbInfoDataList& keys) = 0;
   // 1 when an auth entry of kind 1 with a stored password has all its keys plugged in and one
@@ -125,6 +132,10 @@ class ICore : public virtual Object::IObject {
   // Writes signIn.dat for the account's auth entry `index`.
   virtual void RecordLastSignIn(const Account& account, std::int64_t index) = 0;
   virtual int DeleteLastSignIn() = 0;
+
+  // Whether a window or a thread of the core still exists: the DLL must stay loaded until none
+  // does. Any thread.
+  virtual bool HoldsWindowsOrThreads() = 0;
 };
 
 }  // namespace CredentialProvider

@@ -1,10 +1,21 @@
 #include "credentialprovider/module/application_link.h"
 
+#include "framework/window.h"
+
 namespace CredentialProvider {
 
-// The DLL has no application object yet: no core, no hook, no thread and no window of its own.
-bool ApplicationKeepsDllLoaded() noexcept { return false; }
+CCredentialProviderApp& Application() noexcept {
+  static CCredentialProviderApp application;
+  return application;
+}
 
-void ApplicationExitInstance() noexcept {}
+bool ApplicationKeepsDllLoaded() noexcept { return Application().CoreHoldsWindowsOrThreads(); }
+
+void ApplicationExitInstance(bool processExit) noexcept {
+  Application().ExitInstance(processExit);
+  // The system does not unregister a DLL's window classes when it unloads the DLL; their
+  // windows are gone by now (the DLL stays loaded while any of them exists).
+  if (!processExit) Framework::UnregisterWindowClasses();
+}
 
 }  // namespace CredentialProvider

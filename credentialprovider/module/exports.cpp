@@ -25,9 +25,10 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void* reserved) {
       // Under the loader lock: nothing here waits, destroys another thread's window or calls
       // into COM. From here on no class object is handed out.
       Module().Detaching();
-      // At process exit nothing is cleaned up; the process takes everything with it.
+      // At process exit nothing is cleaned up; the process takes everything with it, and the
+      // application object only makes sure its destructor touches nothing either.
+      CredentialProvider::ApplicationExitInstance(reserved != nullptr);
       if (reserved != nullptr) break;
-      CredentialProvider::ApplicationExitInstance();
       Module().Term();
       break;
     default:

@@ -3,10 +3,10 @@
 namespace CredentialProvider {
 
 CPlatform& Platform() noexcept {
-  static CPlatform platform{
-      &Accounts::RealAccountApi(),
-      &RealLogonApi(),
-  };
+  static CPlatform platform{&Accounts::RealAccountApi(), &RealLogonApi(),
+                            // The core's.
+                            &USB::DefaultDeviceIo(), &SystemSessionNotification(), &Path::SystemTermService(),
+                            &SystemWindowsVersion(), &SystemWindowHooks()};
   return platform;
 }
 

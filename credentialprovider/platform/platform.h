@@ -4,6 +4,11 @@
 #pragma once
 
 #include "credentialprovider/logon/logon_api.h"
+#include "credentialprovider/platform/session_notification.h"
+#include "credentialprovider/platform/window_hooks.h"
+#include "credentialprovider/platform/windows_version.h"
+#include "foundation/path/term_service.h"
+#include "foundation/usb/device_io.h"
 #include "productdata/accounts/account_api.h"
 
 namespace CredentialProvider {
@@ -12,6 +17,15 @@ struct CPlatform {
   Accounts::IAccountApi* accounts;
   // The LSA look-up, credential protection and packing.
   ILogonApi* logon;
+
+  // The core's: the USB walk of the enumerator thread, the session window's notifications and
+  // the Remote Desktop service it may wait for, the Windows version that decides how key
+  // changes are taken, and the window hooks of the gesture and of key watching.
+  USB::IDeviceIo* usbDevices;
+  ISessionNotification* sessionNotification;
+  Path::ITermService* termService;
+  IWindowsVersion* windowsVersion;
+  IWindowHooks* windowHooks;
 };
 
 // The process's services: the real ones unless replaced.

@@ -28,6 +28,9 @@ bool WaitForTermServiceRunning(std::uint32_t seconds, ITermService& service);
 // The same through the service manager.
 bool IsTermServiceEnabled();
 bool WaitForTermServiceRunning(std::uint32_t seconds);
+// The service manager's answers for callers that ask step by step (a wait driven by a timer).
+// One per process, used from one thread at a time.
+ITermService& SystemTermService();
 #endif
 
 }  // namespace Path

@@ -55,6 +55,11 @@ bool IsTermServiceEnabled() {
   return IsTermServiceEnabled(service);
 }
 
+ITermService& SystemTermService() {
+  static CSystemTermService service;
+  return service;
+}
+
 bool WaitForTermServiceRunning(std::uint32_t seconds) {
   // A wait of its own, so that the service handle lives only as long as the wait.
   CSystemTermService service;

@@ -139,6 +139,63 @@ TEST(QuitThreadAndWait, NotStartedThreadIsNothingToWaitFor) {
   EXPECT_FALSE(thread.PostThreadMessage(kRequest, 0, 0));
 }
 
+// A thread that, asked once, sends a message to a window of its owner before it goes back to
+// its loop, as the enumerator thread notifies a change window.
+class CSendingThread : public CUIThread {
+ public:
+  explicit CSendingThread(HWND target) {
+    SetThreadMessageHandler(kRequest, [this, target](WPARAM, LPARAM) {
+      ::SetEvent(entered.Get());
+      sendAnswer = ::SendMessageA(target, kRequest, 0, 0);
+    });
+  }
+  CHandle entered{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  std::atomic<LRESULT> sendAnswer{0};
+};
+
+// A message-only window of the test thread that answers kRequest with 7 and counts it.
+class CAnsweringWindow : public Framework::CWindow {
+ public:
+  int answered = 0;
+
+ protected:
+  bool HandleMessage(UINT message, WPARAM, LPARAM, LRESULT& result) override {
+    if (message != kRequest) return false;
+    ++answered;
+    result = 7;
+    return true;
+  }
+};
+
+TEST(QuitThreadAndWait, OnlyThePumpingWaitLetsAThreadThatSendsToItsOwnerEnd) {
+  struct Case {
+    bool dispatchSent;
+    bool endsByItself;
+  };
+  for (const Case c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.dispatchSent ? "dispatching sent messages" : "plain wait");
+    CAnsweringWindow window;
+    const RECT r = {0, 0, 0, 0};
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "", 0, r, HWND_MESSAGE, 0));
+    CSendingThread thread(window.Handle());
+    ASSERT_TRUE(thread.Start());
+    ASSERT_TRUE(thread.PostThreadMessage(kRequest, 0, 0));
+    ASSERT_EQ(::WaitForSingleObject(thread.entered.Get(), 5000), WAIT_OBJECT_0);
+    // A message posted to the owner meanwhile must still be waiting afterwards.
+    ASSERT_TRUE(window.PostMessage(WM_APP + 7, 0, 0));
+    const bool ended = c.dispatchSent ? Framework::QuitThreadAndWaitDispatchingSent(thread, 5000)
+                                      : Framework::QuitThreadAndWait(thread, 300);
+    EXPECT_EQ(ended, c.endsByItself);
+    EXPECT_EQ(window.answered, c.endsByItself ? 1 : 0);
+    if (c.endsByItself) {
+      EXPECT_EQ(thread.sendAnswer, 7);
+    }
+    MSG msg;
+    EXPECT_TRUE(::PeekMessageA(&msg, window.Handle(), WM_APP + 7, WM_APP + 7, PM_REMOVE));
+    EXPECT_FALSE(thread.IsRunning());
+  }
+}
+
 // The main window's destruction ends the loop, as for a program's hidden main window.
 class CMainWindowThread : public CUIThread {
  public:

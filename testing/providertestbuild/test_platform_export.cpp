@@ -7,6 +7,11 @@ extern "C" HRESULT STDAPICALLTYPE SetUpTestPlatform(const CredentialProvider::CP
   CredentialProvider::CPlatform& current = CredentialProvider::Platform();
   if (platform->accounts != nullptr) current.accounts = platform->accounts;
   if (platform->logon != nullptr) current.logon = platform->logon;
+  if (platform->usbDevices != nullptr) current.usbDevices = platform->usbDevices;
+  if (platform->sessionNotification != nullptr) current.sessionNotification = platform->sessionNotification;
+  if (platform->termService != nullptr) current.termService = platform->termService;
+  if (platform->windowsVersion != nullptr) current.windowsVersion = platform->windowsVersion;
+  if (platform->windowHooks != nullptr) current.windowHooks = platform->windowHooks;
   return S_OK;
 }
 
