@@ -16,14 +16,14 @@
 #include "credentialprovider/dialogs/quorvel_sign_in_setting_dlg.h"
 #include "credentialprovider/dialogs/tests/dialog_test_support.h"
 #include "credentialprovider/dialogs/tests/thread_test_support.h"
-#include "testing/corefake/fake_core.h"
+#include "testing/scriptedcore/scripted_core.h"
 
 namespace {
 
 using namespace DialogTest;
 using CredentialProvider::CQuorvelAuthDlg;
 using CredentialProvider::CQuorvelSignInSettingDlg;
-using Testing::CFakeCore;
+using Testing::CScriptedCore;
 
 const std::wstring kCaption = Wide(u"Tavi ミルダン5 Pro");
 const std::wstring kSettingsCaption = Wide(u"Tavi ミルダン5 Pro サインイン設定");
@@ -34,7 +34,7 @@ const LPCWSTR kErrorIcon = MAKEINTRESOURCEW(32513);
 template <class Dialog>
 class CDialogRun : public CBodyThread {
  public:
-  explicit CDialogRun(CFakeCore& core)
+  explicit CDialogRun(CScriptedCore& core)
       : CBodyThread([&core] {
           Dialog dialog(core, nullptr);
           return dialog.DoModal();

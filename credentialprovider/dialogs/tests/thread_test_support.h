@@ -12,16 +12,16 @@
 
 #include "credentialprovider/dialogs/input_password_dlg_thread.h"
 #include "credentialprovider/dialogs/rescue_dlg_thread.h"
-#include "testing/corefake/fake_core.h"
+#include "testing/scriptedcore/scripted_core.h"
 
 namespace DialogTest {
 
 struct CoreDeleter {
-  void operator()(Testing::CFakeCore* core) const { core->Release(); }
+  void operator()(Testing::CScriptedCore* core) const { core->Release(); }
 };
-using CorePtr = std::unique_ptr<Testing::CFakeCore, CoreDeleter>;
+using CorePtr = std::unique_ptr<Testing::CScriptedCore, CoreDeleter>;
 
-inline CorePtr MakeCore() { return CorePtr(new Testing::CFakeCore()); }
+inline CorePtr MakeCore() { return CorePtr(new Testing::CScriptedCore()); }
 
 // The events of either thread, in the order they came.
 class CThreadListener : public CredentialProvider::IInputPasswordDlgThreadEventListener,

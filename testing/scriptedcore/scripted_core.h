@@ -4,6 +4,7 @@
 //
 // Its listener list keeps the real core's promise to other threads: a removal returns only
 // when the listener is not being called (a call of another listener does not hold it up).
+// Events are fired from one thread at a time.
 #pragma once
 
 #include <atomic>
@@ -19,7 +20,7 @@
 
 namespace Testing {
 
-class CFakeCore : public Object::CObjectWindowsImpl<CredentialProvider::ICore> {
+class CScriptedCore : public Object::CObjectWindowsImpl<CredentialProvider::ICore> {
  public:
   using Listener = CredentialProvider::ICoreEventListener;
 
@@ -64,14 +65,10 @@ class CFakeCore : public Object::CObjectWindowsImpl<CredentialProvider::ICore> {
   HRESULT FindCredentialProviderUser(ICredentialProviderUserArray*, const Account&, ICredentialProviderUser**) override {
     return E_NOTIMPL;
   }
-  HRESULT BuildInputPasswordParam(ICredentialProviderUserArray*, const Account&, std::int32_t, std::int64_t,
-                                  InputPasswordParam&) override {
+  HRESULT BuildInputPasswordParam(const Account&, std::int32_t, std::int64_t, InputPasswordParam&) override {
     return E_NOTIMPL;
   }
-  HRESULT BuildInputPasswordParamForAccounts(ICredentialProviderUserArray*, const AccountList&,
-                                             InputPasswordParam&) override {
-    return E_NOTIMPL;
-  }
+  HRESULT BuildInputPasswordParamForAccounts(const AccountList&, InputPasswordParam&) override { return E_NOTIMPL; }
   int MatchRegisteredKeys(const CUsbInfoDataList&) override { return 0; }
   int FindAuthData(const Account&, std::int64_t&, std::int32_t&) override { return 0; }
   int FindAccountAuthData(const AccountList&, std::int64_t&, std::int64_t&, std::int32_t&) override { return 0; }
@@ -86,6 +83,7 @@ class CFakeCore : public Object::CObjectWindowsImpl<CredentialProvider::ICore> {
   int FindAuthDataIndex(const Account&, const OneTimeData&, std::int64_t&) override { return 0; }
   void RecordLastSignIn(const Account&, std::int64_t) override {}
   int DeleteLastSignIn() override { return 0; }
+  bool HoldsWindowsOrThreads() override { return false; }
 
  private:
   template <class Call>

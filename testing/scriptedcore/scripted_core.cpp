@@ -1,35 +1,35 @@
-#include "testing/corefake/fake_core.h"
+#include "testing/scriptedcore/scripted_core.h"
 
 #include <algorithm>
 
 namespace Testing {
 
-std::vector<std::optional<std::string>> CFakeCore::Authorizations() const {
+std::vector<std::optional<std::string>> CScriptedCore::Authorizations() const {
   std::lock_guard guard(m_lock);
   return m_authorizations;
 }
 
-std::vector<CFakeCore::SignInWrite> CFakeCore::SignInWrites() const {
+std::vector<CScriptedCore::SignInWrite> CScriptedCore::SignInWrites() const {
   std::lock_guard guard(m_lock);
   return m_signInWrites;
 }
 
-std::size_t CFakeCore::ListenerCount() const {
+std::size_t CScriptedCore::ListenerCount() const {
   std::lock_guard guard(m_lock);
   return m_listeners.size();
 }
 
-int CFakeCore::AddedListeners() const {
+int CScriptedCore::AddedListeners() const {
   std::lock_guard guard(m_lock);
   return m_added;
 }
 
-int CFakeCore::RemovedListeners() const {
+int CScriptedCore::RemovedListeners() const {
   std::lock_guard guard(m_lock);
   return m_removed;
 }
 
-int CFakeCore::AuthorizeSettingsAccess(const std::string* password) {
+int CScriptedCore::AuthorizeSettingsAccess(const std::string* password) {
   std::lock_guard guard(m_lock);
   if (password == nullptr) {
     m_authorizations.emplace_back(std::nullopt);
@@ -42,12 +42,12 @@ int CFakeCore::AuthorizeSettingsAccess(const std::string* password) {
   return answer;
 }
 
-int CFakeCore::SignInReads() const {
+int CScriptedCore::SignInReads() const {
   std::lock_guard guard(m_lock);
   return m_signInReads;
 }
 
-void CFakeCore::GetSignInData(SignInData& out) {
+void CScriptedCore::GetSignInData(SignInData& out) {
   std::lock_guard guard(m_lock);
   ++m_signInReads;
   out.keySignIn = signIn.keySignIn;
@@ -55,7 +55,7 @@ void CFakeCore::GetSignInData(SignInData& out) {
   out.allowOther = signIn.allowOther;
 }
 
-int CFakeCore::SetSignInData(const SignInData& started, const SignInData& wanted) {
+int CScriptedCore::SetSignInData(const SignInData& started, const SignInData& wanted) {
   std::lock_guard guard(m_lock);
   m_signInWrites.push_back({started, wanted});
   if (setSignInResult == 1) {
@@ -66,7 +66,7 @@ int CFakeCore::SetSignInData(const SignInData& started, const SignInData& wanted
   return setSignInResult;
 }
 
-int CFakeCore::AddEventListener(Listener* listener) {
+int CScriptedCore::AddEventListener(Listener* listener) {
   if (listener == nullptr) return 0;
   std::lock_guard guard(m_lock);
   m_listeners.push_back(listener);
@@ -74,7 +74,7 @@ int CFakeCore::AddEventListener(Listener* listener) {
   return 1;
 }
 
-int CFakeCore::RemoveEventListener(Listener* listener) {
+int CScriptedCore::RemoveEventListener(Listener* listener) {
   std::unique_lock guard(m_lock);
   const auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
   if (it != m_listeners.end()) {
@@ -86,13 +86,13 @@ int CFakeCore::RemoveEventListener(Listener* listener) {
   return 1;
 }
 
-Object::CObject<CredentialProvider::ICPUIManager> CFakeCore::CreateCPUIManager() {
+Object::CObject<CredentialProvider::ICPUIManager> CScriptedCore::CreateCPUIManager() {
   if (!makeLink) return {};
   return makeLink();
 }
 
 template <class Call>
-void CFakeCore::Fire(Call call) {
+void CScriptedCore::Fire(Call call) {
   std::vector<Listener*> snapshot;
   {
     std::lock_guard guard(m_lock);
@@ -114,11 +114,11 @@ void CFakeCore::Fire(Call call) {
   }
 }
 
-void CFakeCore::FireUsbChange() {
+void CScriptedCore::FireUsbChange() {
   Fire([](Listener* listener) { listener->OnUsbChange(); });
 }
 
-void CFakeCore::FireEnableChange(int enabled) {
+void CScriptedCore::FireEnableChange(int enabled) {
   const int value = enabled;
   Fire([&value](Listener* listener) { listener->OnEnableChange(&value); });
 }
