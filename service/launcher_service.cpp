@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "productdata/recordfile/data_files.h"
+
 namespace Service {
 namespace {
 
@@ -56,6 +58,9 @@ void CLauncherService::Run() {
     ReportServiceStatus(kStateStopped, kNoError, 0);
     return;
   }
+  // A save that a crash cut short left its new file beside the data file; a save that is running
+  // now keeps its own.
+  Quorvel::RecordFile::RemoveDataFileLeftovers();
   // The import ends itself at its first failure; whatever escapes it must not end the service.
   try {
     if (startupImport_) startupImport_();

@@ -9,6 +9,7 @@
 #include "productdata/handover/handover_manager.h"
 #include "productdata/importtime/imported_manager.h"
 #include "productdata/machineid/machine_id_io.h"
+#include "productdata/recordfile/data_files.h"
 #include "productdata/startup/startup_import.h"
 
 namespace CredentialProvider {
@@ -52,6 +53,9 @@ void CCoreImpl::Initialize() {
   m_oneTimeData.Clear();
   if (m_oneTimeManager.Read(m_oneTimeData) != 1) m_oneTimeData.Clear();
   m_oneTimeManager.Delete();
+  // A save that a crash cut short leaves its new file beside the target; a leftover of
+  // oneTime.dat would be a sealed record that outlives its one start.
+  Quorvel::RecordFile::RemoveDataFileLeftovers();
 
   LoadSettingsAtStart();
 }

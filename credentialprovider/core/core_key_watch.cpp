@@ -13,6 +13,7 @@
 #include "credentialprovider/platform/platform.h"
 #include "framework/module.h"
 #include "framework/ui_thread.h"
+#include "productdata/keys/usb_device_identities.h"
 
 namespace CredentialProvider {
 
@@ -90,7 +91,7 @@ void CCoreImpl::StopUsbWatch(bool endThread) noexcept {
 void CCoreImpl::RefreshUsbLists(int initial) noexcept {
   try {
     CUsbInfoDataList fresh;
-    if (m_enumeratorThread) m_enumeratorThread->GetUsbInfoList(fresh);
+    if (m_enumeratorThread) Quorvel::USB::GetUsbInfoList(*m_enumeratorThread, fresh);
     Framework::CScopeLock lock(m_keyLock);
     m_insertedKeys.RemoveAll();
     if (initial == 0) {

@@ -6,7 +6,7 @@
 #include "credentialprovider/core/core_impl.h"
 #include "credentialprovider/platform/platform.h"
 #include "foundation/text/codepage.h"
-#include "foundation/usb/multibyte_upper.h"
+#include "foundation/text/cp932.h"
 #include "framework/scope_exit.h"
 #include "productdata/accounts/accounts.h"
 #include "productdata/protocol/text_codec.h"
@@ -266,7 +266,7 @@ HRESULT CCoreImpl::FindCredentialProviderUser(ICredentialProviderUserArray* user
       if (FAILED(users->GetAt(i, &candidate)) || candidate == nullptr) continue;
       auto release = Framework::ScopeExit([candidate]() noexcept { candidate->Release(); });
       // SID texts are ASCII; only their letters fold.
-      if (USB::EqualsIgnoreCaseMultiByte(SidOf(*candidate), sid)) {
+      if (Text::EqualsIgnoreCase(SidOf(*candidate), sid)) {
         release.Dismiss();
         *user = candidate;  // with the reference GetAt gave
         return S_OK;

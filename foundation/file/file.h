@@ -1,7 +1,8 @@
 // A small file class: one handle, opened whole with the open and sharing flags below, read or
 // written, closed. Failures are CFileException with the cause, the system error and the path.
-// Windows opens with CreateFileW and its share modes; the native stand-in uses POSIX files and
-// has no sharing (conflicts are tested under Wine).
+// The file is opened with CreateFileW and the share mode that the flags name, so a second
+// opening that conflicts with it fails with a sharing violation. The POSIX build, for the
+// platform-neutral code, has no share modes.
 #pragma once
 
 #include <cstdint>

@@ -4,13 +4,7 @@
 
 namespace IO {
 
-void CRecordReader::Malformed() {
-  if (m_onMalformed != nullptr) {
-    m_onMalformed();
-  }
-  // A handler that returns would let a parser go on with garbage.
-  ThrowMalformedRecord();
-}
+void CRecordReader::Malformed() { ThrowMalformedRecord(); }
 
 void CRecordReader::ReadExact(void* buffer, std::uint32_t length) {
   auto* at = static_cast<unsigned char*>(buffer);

@@ -1,5 +1,7 @@
 // Reading the byte conventions that every record of the system shares: little-endian integers
-// of natural width, byte strings and UTF-16 strings behind a 32-bit byte count.
+// of natural width, byte strings and UTF-16 strings behind a 32-bit byte count. Short or
+// malformed data throws CMalformedRecordException, which each record's owner maps to its own
+// error.
 //
 // Lengths come from the data, so nothing is allocated from them up front: a stream cannot say
 // how much remains, and a forged count must end as a short read, not as a huge allocation.
@@ -19,14 +21,9 @@ static_assert(std::endian::native == std::endian::little, "records are read in m
 
 class CRecordReader {
  public:
-  // Called for short or malformed data; it must throw. Product parsers pass one that throws
-  // their own error (Quorvel::ThrowMalformed for the product's 0x80000000).
-  using MalformedHandler = void (*)();
-
   static constexpr std::uint32_t kChunkSize = 4096;
 
-  explicit CRecordReader(IStreamReader& input, MalformedHandler onMalformed = &ThrowMalformedRecord)
-      : m_input(input), m_onMalformed(onMalformed) {}
+  explicit CRecordReader(IStreamReader& input) : m_input(input) {}
 
   std::uint8_t ReadUInt8() { return ReadValue<std::uint8_t>(); }
   std::uint16_t ReadUInt16() { return ReadValue<std::uint16_t>(); }
@@ -102,7 +99,6 @@ class CRecordReader {
   }
 
   IStreamReader& m_input;
-  MalformedHandler m_onMalformed;
 };
 
 }  // namespace IO

@@ -53,6 +53,26 @@ class CDeserializerStreamReaderImpl : public IDeserializer {
   Object::CObject<IStreamReader> m_input;
 };
 
+// The bases of a record's parser and serializer: bound to the caller's record, which they do not
+// own and which must outlive them.
+template <class Data>
+class CRecordParserT : public Object::CObjectWindowsImpl<CDeserializerStreamReaderImpl> {
+ public:
+  explicit CRecordParserT(Data* data) : m_data(data) {}
+
+ protected:
+  Data* m_data;
+};
+
+template <class Data>
+class CRecordSerializerT : public Object::CObjectWindowsImpl<CSerializerStreamWriterImpl> {
+ public:
+  explicit CRecordSerializerT(const Data* data) : m_data(data) {}
+
+ protected:
+  const Data* m_data;
+};
+
 // Parses the whole of `size` bytes at `data` with `parser`, which holds no input afterwards,
 // whether it parsed or threw.
 void ParseWholeBuffer(CDeserializerStreamReaderImpl& parser, const void* data, std::uint64_t size);

@@ -1,5 +1,5 @@
-// Failures of the byte conventions themselves, for code that has no error type of its own.
-// Product parsers pass their own handler to CRecordReader instead (see record_reader.h).
+// Failures of the byte conventions themselves. The owners of records map them to their own
+// errors where a record is parsed or written.
 #pragma once
 
 #include <stdexcept>

@@ -1,30 +1,22 @@
 #include "foundation/path/replace_no_case.h"
 
+#include "foundation/text/cp932.h"
+
 namespace Path {
 
 namespace {
 
 // The length of the character at the position; a lead byte at the very end stands alone.
 size_t CharLength(std::string_view text, size_t pos) {
-  return IsCp932LeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
+  return Text::IsCp932LeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
 }
 
 }  // namespace
 
-std::string LowerSingleBytes(std::string_view text) {
-  std::string lowered(text);
-  for (size_t pos = 0; pos < lowered.size();) {
-    const size_t length = CharLength(lowered, pos);
-    if (length == 1 && lowered[pos] >= 'A' && lowered[pos] <= 'Z') lowered[pos] = static_cast<char>(lowered[pos] - 'A' + 'a');
-    pos += length;
-  }
-  return lowered;
-}
-
 void ReplaceNoCase(std::string& text, std::string_view search, std::string_view replacement) {
   if (search.empty() || text.size() < search.size()) return;
-  const std::string lowered = LowerSingleBytes(text);
-  const std::string needle = LowerSingleBytes(search);
+  const std::string lowered = Text::LowerSingleBytes(text);
+  const std::string needle = Text::LowerSingleBytes(search);
   std::string result;
   result.reserve(text.size());
   bool replaced = false;

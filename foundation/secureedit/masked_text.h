@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "foundation/text/cp932.h"
+
 namespace SecureEdit {
 
 template <class Char>
@@ -21,14 +23,8 @@ template <>
 struct CMaskTraits<char> {
   static constexpr char kMask = static_cast<char>(0xD7);
   static constexpr char kPlaceholder = '*';
-  static bool IsLeadUnit(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-  }
-  static bool IsTrailUnit(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-  }
+  static bool IsLeadUnit(char c) { return Text::IsCp932LeadByte(static_cast<unsigned char>(c)); }
+  static bool IsTrailUnit(char c) { return Text::IsCp932TrailByte(static_cast<unsigned char>(c)); }
 };
 
 // Wide build: UTF-16, a surrogate pair counted as one character.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "foundation/text/codepage.h"
+#include "foundation/text/cp932.h"
 
 namespace Text {
 
@@ -52,8 +53,6 @@ class CConverter {
   iconv_t m_handle;
 };
 
-bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
 void AppendUtf16(std::u16string& wide, const std::string& utf16le) {
   for (std::size_t i = 0; i + 1 < utf16le.size(); i += 2) {
     wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(utf16le[i]) | (static_cast<unsigned char>(utf16le[i + 1]) << 8)));
@@ -68,7 +67,7 @@ std::u16string MultiByteToWide(std::string_view cp932) {
   std::string units;
   std::size_t i = 0;
   while (i < cp932.size()) {
-    const std::size_t take = IsLeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
+    const std::size_t take = IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
     if (toWide.Convert(cp932.data() + i, take, units) && !units.empty()) {
       AppendUtf16(wide, units);
     } else {

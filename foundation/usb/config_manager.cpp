@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "foundation/usb/multibyte_upper.h"
+#include "foundation/text/cp932.h"
 
 namespace USB {
 namespace {
@@ -83,7 +83,7 @@ DevNode FindDevNodeByProperty(IDeviceIo& io, std::string_view driverKeyName) {
   DevNode node = root;
   for (;;) {
     std::string key;
-    if (GetDevNodeRegistryProperty(io, node, kPropertyDriverKey, key) && EqualsIgnoreCaseMultiByte(key, driverKeyName)) {
+    if (GetDevNodeRegistryProperty(io, node, kPropertyDriverKey, key) && Text::EqualsIgnoreCase(key, driverKeyName)) {
       return node;
     }
     DevNode next = 0;

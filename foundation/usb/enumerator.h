@@ -19,8 +19,6 @@ class CEnumerator : public CEnumeratorBase {
   void OnDevice(CIoControl& hub, std::uint32_t port, const CConnectionInformation& info) override;
   virtual void AddData(const CEnumeratorData& record);
 
-  std::uint32_t GetDataFlags() const { return m_dataFlags; }
-
  protected:
   void SetDataFlags(std::uint32_t flags) { m_dataFlags = flags; }
 

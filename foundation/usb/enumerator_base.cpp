@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "foundation/text/cp932.h"
 #include "foundation/usb/config_manager.h"
-#include "foundation/usb/multibyte_upper.h"
 
 namespace USB {
 namespace {
@@ -65,7 +65,7 @@ void CEnumeratorBase::OnHostControllerPath(const std::string& path) {
 }
 
 bool CEnumeratorBase::AddHostControllerIfNew(const std::string& driverKeyName) {
-  std::string upper = UpperMultiByte(driverKeyName);
+  std::string upper = Text::UpperSingleBytes(driverKeyName);
   if (std::find(m_hostControllers.begin(), m_hostControllers.end(), upper) != m_hostControllers.end()) {
     return false;
   }
@@ -129,8 +129,8 @@ void CEnumeratorBase::OnExternalHub(CIoControl& hub, std::uint32_t port) {
 void CEnumeratorBase::OnDevice(CIoControl&, std::uint32_t, const CConnectionInformation&) {}
 
 bool CEnumeratorBase::IsHostControllerNode(const std::string& service, const std::string& description) {
-  const std::string upperService = UpperMultiByte(service);
-  const std::string upperDescription = UpperMultiByte(description);
+  const std::string upperService = Text::UpperSingleBytes(service);
+  const std::string upperDescription = Text::UpperSingleBytes(description);
   if (upperService == "UHCD") {
     return true;
   }
@@ -138,8 +138,8 @@ bool CEnumeratorBase::IsHostControllerNode(const std::string& service, const std
 }
 
 bool CEnumeratorBase::IsHubNode(const std::string& service, const std::string& description) {
-  const std::string upperService = UpperMultiByte(service);
-  const std::string upperDescription = UpperMultiByte(description);
+  const std::string upperService = Text::UpperSingleBytes(service);
+  const std::string upperDescription = Text::UpperSingleBytes(description);
   return upperService == "USBHUB" || upperService == "IUSB3HUB" || Contains(upperDescription, kRootHubSpacedJa) ||
          Contains(upperDescription, kRootHubJa) || Contains(upperDescription, "ROOT HUB") ||
          Contains(upperDescription, kGenericHubJa);

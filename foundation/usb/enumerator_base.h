@@ -38,8 +38,6 @@ class CEnumeratorBase {
   virtual void OnDevice(CIoControl& hub, std::uint32_t port, const CConnectionInformation& info);
   virtual void WalkDeviceTree(DevNode node);
 
-  std::uint32_t GetWalkFlags() const { return m_walkFlags; }
-
  protected:
   void EnumerateHub(const std::string& name);
   void OnHostControllerPath(const std::string& path);

@@ -17,16 +17,14 @@ void CEnumeratorTaskThread::RemoveReceiver(const WndEvent::CParam& receiver) {
   }
 }
 
-bool CEnumeratorTaskThread::IsBusy() const {
-  std::lock_guard<std::mutex> lock(m_stateLock);
-  return m_busy;
-}
+bool CEnumeratorTaskThread::IsBusy() const { return m_busy.Get() == 1; }
 
 int CEnumeratorTaskThread::RequestEnumerate() {
-  {
-    std::lock_guard<std::mutex> lock(m_stateLock);
-    if (m_busy) {
-      m_again = true;
+  if (m_busy.Get() == 1) {
+    m_again.Set(1);
+    // Still busy: the running scan sees again and scans once more. A scan that ended between
+    // the two steps may not have seen it, so this request goes to the queue after all.
+    if (m_busy.Get() == 1) {
       return 1;
     }
   }
@@ -43,41 +41,34 @@ void CEnumeratorTaskThread::DropDestroyedReceivers() {
 void CEnumeratorTaskThread::OnEnumerateRequest() noexcept {
   try {
     DropDestroyedReceivers();
-    {
-      std::lock_guard<std::mutex> lock(m_stateLock);
-      if (m_busy) {
-        // Served by the scan already running, which now runs once more.
-        m_again = true;
-        return;
-      }
-      m_busy = true;
+    if (m_busy.Get() == 1) {
+      // Served by the scan already running on another thread (the first scan runs on the thread
+      // that starts this one), which now runs once more.
+      m_again.Set(1);
+      return;
     }
-    for (;;) {
-      {
-        std::lock_guard<std::mutex> lock(m_stateLock);
-        m_again = false;
-      }
+    m_busy.Set(1);
+    do {
+      m_again.Set(0);
       if (Scan()) {
         Notify();
       }
-      std::lock_guard<std::mutex> lock(m_stateLock);
-      if (!m_again) {
-        m_busy = false;
-        return;
-      }
+    } while (m_again.Get() == 1);
+    m_busy.Set(0);
+    // A request that came between the last look at again and busy going back to 0 found the
+    // scan still busy and left it to this one.
+    if (m_again.Get() == 1) {
+      m_again.Set(0);
+      if (m_poster != nullptr) m_poster->PostEnumerateRequest();
     }
   } catch (...) {
     // Out of memory in a scan: the stored list is as it was, and the next request must run.
     // A request that came while the failed scan ran was folded into it and would be lost with
     // it, so it goes back to the queue; a scan that keeps failing does not spin, since only a
     // new request re-queues.
-    bool again = false;
-    {
-      std::lock_guard<std::mutex> lock(m_stateLock);
-      m_busy = false;
-      again = m_again;
-      m_again = false;
-    }
+    const bool again = m_again.Get() == 1;
+    m_busy.Set(0);
+    m_again.Set(0);
     if (again && m_poster != nullptr) {
       try {
         m_poster->PostEnumerateRequest();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/usb/semaphore_value.h"
 #include "foundation/usb/wnd_event.h"
 
 namespace USB {
@@ -59,11 +60,11 @@ class CEnumeratorTaskThread : public WndEvent::CGenerator {
   std::vector<WndEvent::CParam> m_receivers;
   std::optional<WndEvent::CParam> m_currentReceiver;
 
-  // Busy and again under one lock: a request tests busy and sets again in the same step in
-  // which the scan loop tests again and clears busy, so no request falls between them.
-  mutable std::mutex m_stateLock;
-  bool m_busy = false;
-  bool m_again = false;
+  // 1 while a request is being served; 1 when a request came during a scan. Each has its own
+  // semaphore, so a request and the end of a scan can cross: both sides look again after their
+  // last step (see RequestEnumerate and OnEnumerateRequest), and no request is lost.
+  CSemaphoreValue<int> m_busy{0};
+  CSemaphoreValue<int> m_again{0};
 };
 
 }  // namespace USB

@@ -8,7 +8,6 @@
 
 #include "foundation/usb/device_io.h"
 #include "foundation/usb/enumerator_task_thread.h"
-#include "productdata/keys/usb_info_data_list.h"
 
 namespace USB {
 
@@ -19,19 +18,7 @@ class CEnumeratorThread : public CEnumeratorTaskThread {
                              WndEvent::IWindowMessenger& messenger = WndEvent::DefaultWindowMessenger())
       : CEnumeratorTaskThread(messenger), m_io(io) {}
 
-  // The present devices as key identities, in list order.
-  void GetUsbInfoList(CUsbInfoDataList& out) {
-    TList copy;
-    {
-      std::lock_guard<std::mutex> lock(m_listLock);
-      copy = m_list;
-    }
-    out.RemoveAll();
-    for (const auto& device : copy) {
-      out.AddTail(CUsbInfoData(device.vendorId, device.productId, device.serial));
-    }
-  }
-
+  // A copy of the present devices, taken under the device-list lock.
   TList GetDeviceList() {
     std::lock_guard<std::mutex> lock(m_listLock);
     return m_list;

@@ -21,7 +21,8 @@ class CEnumeratorUIThread final : public Framework::CUIThread, private ::USB::IR
   void AddReceiver(const WndEvent::CParam& receiver) { m_task.AddReceiver(receiver); }
   void RemoveReceiver(const WndEvent::CParam& receiver) { m_task.RemoveReceiver(receiver); }
   int RequestEnumerate() { return m_task.RequestEnumerate(); }
-  void GetUsbInfoList(CUsbInfoDataList& out) { m_task.GetUsbInfoList(out); }
+  // A copy of the present devices.
+  std::vector<::USB::CEnumeratorData> GetDeviceList() { return m_task.GetDeviceList(); }
 
  private:
   bool PostEnumerateRequest() override;

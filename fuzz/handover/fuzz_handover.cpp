@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static CFixedEnvironment environment;
   static CNoKey noKey;
   static Quorvel::ExportTime::CImportedManager imported;
-  CManager manager(Quorvel::RecordFile::SystemFileSystem(), noKey, environment, imported);
+  CManager manager(Quorvel::RecordFile::CDataFiles(), noKey, environment, imported);
   Quorvel::Setting::V3::CData settings;
   try {
     manager.ConvertToSetting(record, settings);

@@ -1,13 +1,23 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "foundation/path/special_folder.h"
+#include <stdexcept>
+
+#include "productdata/datafolder/common_appdata.h"
 #include "productdata/datafolder/path_mgr.h"
 
-std::string CQuorvelPathMgr::GetCommonAppDataFolderPath() const {
+namespace Quorvel::DataFolder {
+
+std::string CommonAppDataFolder(Path::ISystemPaths& paths) {
   std::string folder;
-  if (!Path::GetSpecialFolderPath(CSIDL_COMMON_APPDATA, folder)) {
-    return {};
+  if (!paths.GetSpecialFolderPath(CSIDL_COMMON_APPDATA, folder) || RemoveTrailingBackslash(folder).empty()) {
+    throw std::runtime_error("the common application-data folder cannot be read");
   }
   return folder;
+}
+
+}  // namespace Quorvel::DataFolder
+
+std::string CQuorvelPathMgr::GetCommonAppDataFolderPath() const {
+  return Quorvel::DataFolder::CommonAppDataFolder(Path::SystemPaths());
 }

@@ -15,6 +15,9 @@ class CPosixFolderCreator : public IFolderCreator {
     struct stat status {};
     return ::stat(ToNativePath(path).c_str(), &status) == 0;
   }
+  std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) override {
+    return PinSystemFolder(path, info);
+  }
   bool Create(const std::string& path, bool) override { return ::mkdir(ToNativePath(path).c_str(), 0777) == 0; }
 };
 

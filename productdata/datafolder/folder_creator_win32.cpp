@@ -19,6 +19,10 @@ class CWin32FolderCreator : public IFolderCreator {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
+  std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) override {
+    return PinSystemFolder(path, info);
+  }
+
   bool Create(const std::string& path, bool withDataFolderSecurity) override {
     if (!withDataFolderSecurity) {
       return m_createDirectory(path.c_str(), nullptr, m_context) != FALSE;

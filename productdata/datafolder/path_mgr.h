@@ -11,7 +11,8 @@ class CQuorvelPathMgr {
   virtual ~CQuorvelPathMgr() = default;
 
   // The common application-data folder itself (C:\ProgramData); natively the folder named by
-  // PRODUCT_COMMON_APPDATA, else /var/tmp/ProgramData.
+  // PRODUCT_COMMON_APPDATA, else /var/tmp/ProgramData. Every path below throws
+  // std::runtime_error when that folder cannot be read.
   std::string GetCommonAppDataFolderPath() const;
   std::string GetMakerFolderPath() const;
   std::string GetDataFolderPath() const;

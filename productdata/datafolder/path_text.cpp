@@ -11,7 +11,7 @@ std::size_t LastCharacterIfBackslash(const std::string& path) {
   std::size_t last = std::string::npos;
   for (std::size_t i = 0; i < path.size(); ++i) {
     last = i;
-    if (IsCp932LeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+    if (Text::IsCp932LeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
       ++i;
     }
   }
@@ -33,13 +33,11 @@ std::string DriveAndDirectory(const std::string& path) {
 
 }  // namespace
 
-bool IsCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
 std::size_t FindLastSeparator(const std::string& path) {
   std::size_t found = std::string::npos;
   for (std::size_t i = 0; i < path.size(); ++i) {
     const auto byte = static_cast<unsigned char>(path[i]);
-    if (IsCp932LeadByte(byte)) {
+    if (Text::IsCp932LeadByte(byte)) {
       ++i;
       continue;
     }

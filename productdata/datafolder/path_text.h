@@ -5,8 +5,7 @@
 #include <cstddef>
 #include <string>
 
-// True when the byte starts a double-byte character of code page 932.
-bool IsCp932LeadByte(unsigned char byte);
+#include "foundation/text/cp932.h"
 
 // The offset of the last real backslash or slash, or npos.
 std::size_t FindLastSeparator(const std::string& path);

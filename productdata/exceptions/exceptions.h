@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -27,8 +28,23 @@ class CException {
   std::uint32_t m_value;
 };
 
-// For parsers: the handler that IO::CRecordReader calls on short or malformed data.
 [[noreturn]] void ThrowMalformed();
+
+// The one translation of failures inside a record's parser or serializer, and around the reading
+// of a data file: the product's own exceptions pass unchanged, and every other standard
+// exception (a short or malformed record, a writer that cannot take the bytes, a field beyond
+// 4 GiB, memory) becomes CException 0x80000000. Anything else (the envelope's, cipher's and
+// digest's own values) passes unchanged too.
+template <class Step>
+void MapRecordFailures(Step&& step) {
+  try {
+    step();
+  } catch (const CException&) {
+    throw;
+  } catch (const std::exception&) {
+    ThrowMalformed();
+  }
+}
 
 // An exception with an area category in the base value and an area code of its own.
 class CAreaException : public CException {

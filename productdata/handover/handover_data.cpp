@@ -2,31 +2,12 @@
 
 #include <vector>
 
+#include "foundation/text/cp932.h"
 #include "productdata/exceptions/exceptions.h"
-#include "productdata/keys/serial_compare.h"
 
 namespace Quorvel::InstallSetting::V1 {
 
 namespace {
-
-// Upper-cases single-byte letters and leaves double-byte characters whole: the trail byte of a
-// double-byte character is never a letter of its own.
-std::string Folded(const std::string& text) {
-  std::string folded;
-  folded.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (Keys::IsCp932LeadByte(byte) && i + 1 < text.size()) {
-      folded += text[i];
-      folded += text[++i];
-    } else if (byte >= 'a' && byte <= 'z') {
-      folded += static_cast<char>(byte - 'a' + 'A');
-    } else {
-      folded += text[i];
-    }
-  }
-  return folded;
-}
 
 // 0 when the lists may live side by side, else the refusal code.
 std::uint32_t ConflictOf(const CUsbInfoDataList& listed, const CUsbInfoDataList& added) {
@@ -40,7 +21,7 @@ std::uint32_t ConflictOf(const CUsbInfoDataList& listed, const CUsbInfoDataList&
 
 bool CKeyPcLess::operator()(const CKeyPcData& a, const CKeyPcData& b) const {
   if (a.kind != b.kind) return a.kind < b.kind;
-  return Folded(a.name) < Folded(b.name);
+  return Text::UpperSingleBytes(a.name) < Text::UpperSingleBytes(b.name);
 }
 
 bool CKeyList::Add(const CKeyData& entry) {

@@ -29,8 +29,6 @@ class CKeyPcData {
   CKeyPcData& operator=(const CKeyPcData&) = default;
   virtual ~CKeyPcData() = default;
 
-  bool IsEveryPc() const { return kind == kEveryPc && name.empty(); }
-
   std::uint32_t kind = 0;
   // Multibyte. A name that could not be converted exactly is empty.
   std::string name;

@@ -3,7 +3,7 @@
 #include "foundation/io/record_reader.h"
 #include "foundation/secure/wiping_containers.h"
 #include "foundation/text/codepage.h"
-#include "productdata/exceptions/exceptions.h"
+#include "productdata/exceptions/record_steps.h"
 #include "productdata/settings/settings_fields.h"
 
 namespace Quorvel::InstallSetting {
@@ -61,12 +61,6 @@ void ReadKeyMap(IO::CRecordReader& in, V1::CKeyMap& map) {
   }
 }
 
-void ReadVersion(IO::CRecordReader& in, std::uint32_t expected) {
-  if (in.ReadUInt32() != expected) {
-    CException::Throw(CException::kOtherVersion);
-  }
-}
-
 // Fields 2 to 8.
 void ReadV1Body(IO::CRecordReader& in, V1::CData& data) {
   for (std::uint16_t& word : data.machineRecord.words) word = in.ReadUInt16();
@@ -84,19 +78,18 @@ void ReadV1Body(IO::CRecordReader& in, V1::CData& data) {
   ReadKeyMap(in, data.keyMap);
 }
 
+// The target is only changed when the whole payload parsed.
 template <class Data, class Body>
-void ParseRecord(Object::CObject<IO::IStreamReader>& input, Data* target, std::uint32_t version, bool expectEnd,
-                 Body readBody) {
-  if (target == nullptr || !input) {
+void ParseVersion(Object::CObject<IO::IStreamReader>& input, Data* target, std::uint32_t version, bool expectEnd,
+                  Body readBody) {
+  if (target == nullptr) {
     ThrowMalformed();
   }
-  IO::CRecordReader in(*input, &Quorvel::ThrowMalformed);
-  ReadVersion(in, version);
   Data read;
-  readBody(in, read);
-  if (expectEnd) {
-    in.ExpectEnd();
-  }
+  ParseRecord(input, expectEnd, [&](IO::CRecordReader& in) {
+    ReadVersion<CException>(in, version);
+    readBody(in, read);
+  });
   *target = read;
 }
 
@@ -109,8 +102,8 @@ void ReadV2Body(IO::CRecordReader& in, V2::CData& data) {
 
 }  // namespace
 
-void V1::CParser::Parse(bool expectEnd) { ParseRecord(m_input, m_data, kVersion1, expectEnd, &ReadV1Body); }
+void V1::CParser::Parse(bool expectEnd) { ParseVersion(m_input, m_data, kVersion1, expectEnd, &ReadV1Body); }
 
-void V2::CParser::Parse(bool expectEnd) { ParseRecord(m_input, m_data, kVersion2, expectEnd, &ReadV2Body); }
+void V2::CParser::Parse(bool expectEnd) { ParseVersion(m_input, m_data, kVersion2, expectEnd, &ReadV2Body); }
 
 }  // namespace Quorvel::InstallSetting

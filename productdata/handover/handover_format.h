@@ -17,26 +17,20 @@ namespace V1 {
 // A wrong version word throws InstallSetting::CException 0x20000; short data, bytes left with
 // expectEnd, or keys that overlap across groups throw Quorvel::CException 0x80000000. The target
 // is only changed when the whole payload parsed.
-class CParser : public Object::CObjectWindowsImpl<IO::CDeserializerStreamReaderImpl> {
+class CParser : public IO::CRecordParserT<CData> {
  public:
-  explicit CParser(CData* data) : m_data(data) {}
+  using CRecordParserT::CRecordParserT;
   void Parse(bool expectEnd) override;
-
- private:
-  CData* m_data;
 };
 
 }  // namespace V1
 
 namespace V2 {
 
-class CParser : public Object::CObjectWindowsImpl<IO::CDeserializerStreamReaderImpl> {
+class CParser : public IO::CRecordParserT<CData> {
  public:
-  explicit CParser(CData* data) : m_data(data) {}
+  using CRecordParserT::CRecordParserT;
   void Parse(bool expectEnd) override;
-
- private:
-  CData* m_data;
 };
 
 }  // namespace V2

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "foundation/envelope/envelope.h"
 #include "productdata/datafolder/path_mgr.h"
 #include "productdata/exceptions/exceptions.h"
 #include "productdata/handover/handover_format.h"
@@ -87,20 +86,20 @@ Setting::V2::CKeyData ConvertEntry(const V1::CKeyData& source, const std::map<st
 
 CManager::CManager()
     : m_ownImported(std::make_unique<ExportTime::CImportedManager>()),
-      m_fileSystem(RecordFile::SystemFileSystem()),
+      m_files(),
       m_fallback(SystemFallbackKeySource()),
       m_environment(SystemImportEnvironment()),
       m_imported(*m_ownImported) {}
 
-CManager::CManager(RecordFile::IFileSystem& fileSystem, IFallbackKeySource& fallback, IImportEnvironment& environment,
+CManager::CManager(const RecordFile::CDataFiles& files, IFallbackKeySource& fallback, IImportEnvironment& environment,
                    ExportTime::CImportedManager& imported)
-    : m_fileSystem(fileSystem), m_fallback(fallback), m_environment(environment), m_imported(imported) {}
+    : m_files(files), m_fallback(fallback), m_environment(environment), m_imported(imported) {}
 
 void CManager::ReadPackage(const std::string& path, V2::CData& record, const MachineID::CData* keySeed,
                            const MachineID::CData* thisPc) {
-  CIO file(path, keySeed, m_fileSystem, m_fallback);
+  CIO file(path, keySeed, m_files, m_fallback);
   V2::CData read;
-  try {
+  MapRecordFailures([&] {
     try {
       Object::CObject<V2::CParser> parser(new V2::CParser(&read));
       file.Read(*parser);
@@ -116,12 +115,7 @@ void CManager::ReadPackage(const std::string& path, V2::CData& record, const Mac
       read.networkShare = Setting::V3::CNetworkShareData();
       read.exportTime.value = 0;
     }
-  } catch (const Quorvel::CException&) {
-    throw;
-  } catch (const std::exception&) {
-    // Memory and the like; the envelope's, cipher's and digest's own values pass unchanged.
-    ThrowMalformed();
-  }
+  });
   if (thisPc != nullptr && read.machineRecord != *thisPc) {
     CException::Throw(CException::kOtherMachine);
   }
@@ -179,11 +173,11 @@ void CManager::ConvertToSetting(const V2::CData& source, Setting::V3::CData& set
   settings = converted;
 }
 
-int CManager::Import(const std::string& path, const MachineID::CData& machine, Setting::V3::CData& settings,
-                     std::int64_t& exportTime, bool onlyWhenNewer) {
+int CManager::Import(std::string (CQuorvelPathMgr::*file)() const, const MachineID::CData& machine,
+                     Setting::V3::CData& settings, std::int64_t& exportTime, bool onlyWhenNewer) {
   try {
     V2::CData record;
-    ReadPackage(path, record, &machine, &machine);
+    ReadPackage((CQuorvelPathMgr().*file)(), record, &machine, &machine);
     if (onlyWhenNewer) {
       ExportTime::ImportedV1::CData imported;
       m_imported.SetMachineID(machine);
@@ -203,24 +197,24 @@ int CManager::Import(const std::string& path, const MachineID::CData& machine, S
 }
 
 int CManager::ImportInstallSetting(const MachineID::CData& machine, Setting::V3::CData& settings, std::int64_t& exportTime) {
-  return Import(CQuorvelPathMgr().GetInstallSettingFilePath(), machine, settings, exportTime, false);
+  return Import(&CQuorvelPathMgr::GetInstallSettingFilePath, machine, settings, exportTime, false);
 }
 
 int CManager::ImportDownloadSetting(const MachineID::CData& machine, Setting::V3::CData& settings,
                                     std::int64_t& exportTime) {
-  return Import(CQuorvelPathMgr().GetDownLoadSettingFilePath(), machine, settings, exportTime, true);
+  return Import(&CQuorvelPathMgr::GetDownLoadSettingFilePath, machine, settings, exportTime, true);
 }
 
 void CManager::DeleteInstallSetting() {
   try {
-    m_fileSystem.Delete(CQuorvelPathMgr().GetInstallSettingFilePath());
+    m_files.Delete(CQuorvelPathMgr().GetInstallSettingFilePath());
   } catch (...) {
   }
 }
 
 void CManager::DeleteDownloadSetting() {
   try {
-    m_fileSystem.Delete(CQuorvelPathMgr().GetDownLoadSettingFilePath());
+    m_files.Delete(CQuorvelPathMgr().GetDownLoadSettingFilePath());
   } catch (...) {
   }
 }

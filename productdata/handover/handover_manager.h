@@ -6,12 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "productdata/datafolder/path_mgr.h"
 #include "productdata/handover/handover_data.h"
 #include "productdata/handover/handover_key.h"
 #include "productdata/handover/import_environment.h"
 #include "productdata/importtime/imported_manager.h"
 #include "productdata/machineid/machine_id.h"
-#include "productdata/recordfile/file_system.h"
+#include "productdata/recordfile/data_files.h"
 #include "productdata/settings/settings_data.h"
 
 namespace Quorvel::InstallSetting {
@@ -26,9 +27,9 @@ class CEnvironmentPathManager : public Path::CEnvironmentManager {
 class CManager {
  public:
   CManager();
-  // For tests: the file system of the hand-over files, the fallback key, this PC, and the
-  // time stamps that decide whether a download file is newer.
-  CManager(RecordFile::IFileSystem& fileSystem, IFallbackKeySource& fallback, IImportEnvironment& environment,
+  // For tests: the files of the hand-over files, the fallback key, this PC, and the time stamps
+  // that decide whether a download file is newer.
+  CManager(const RecordFile::CDataFiles& files, IFallbackKeySource& fallback, IImportEnvironment& environment,
            ExportTime::CImportedManager& imported);
   virtual ~CManager() = default;
 
@@ -51,15 +52,17 @@ class CManager {
   virtual int ImportDownloadSetting(const MachineID::CData& machine, Setting::V3::CData& settings,
                                     std::int64_t& exportTime);
 
+  // Never through a link.
   virtual void DeleteInstallSetting();
   virtual void DeleteDownloadSetting();
 
  private:
-  int Import(const std::string& path, const MachineID::CData& machine, Setting::V3::CData& settings,
-             std::int64_t& exportTime, bool onlyWhenNewer);
+  // `file`: the path manager's operation that names the file.
+  int Import(std::string (CQuorvelPathMgr::*file)() const, const MachineID::CData& machine,
+             Setting::V3::CData& settings, std::int64_t& exportTime, bool onlyWhenNewer);
 
   std::unique_ptr<ExportTime::CImportedManager> m_ownImported;
-  RecordFile::IFileSystem& m_fileSystem;
+  RecordFile::CDataFiles m_files;
   IFallbackKeySource& m_fallback;
   IImportEnvironment& m_environment;
   ExportTime::CImportedManager& m_imported;

@@ -1,46 +1,33 @@
 #include "productdata/importtime/imported_format.h"
 
-#include <exception>
-
-#include "foundation/io/record_reader.h"
-#include "foundation/io/record_writer.h"
-#include "productdata/exceptions/exceptions.h"
+#include "productdata/exceptions/record_steps.h"
 
 namespace Quorvel::ExportTime::ImportedV1 {
 
 void CParser::Parse(bool expectEnd) {
-  if (m_data == nullptr || !m_input) {
+  if (m_data == nullptr) {
     ThrowMalformed();
   }
-  IO::CRecordReader in(*m_input, &Quorvel::ThrowMalformed);
-  if (in.ReadUInt32() != kVersion) {
-    ExportTime::CException::Throw(ExportTime::CException::kOtherVersion);
-  }
   CData read;
-  read.t1.value = in.ReadInt64();
-  read.t2.value = in.ReadInt64();
-  read.t3.value = in.ReadInt64();
-  if (expectEnd) {
-    in.ExpectEnd();
-  }
+  ParseRecord(m_input, expectEnd, [&](IO::CRecordReader& in) {
+    ReadVersion<ExportTime::CException>(in, kVersion);
+    read.t1.value = in.ReadInt64();
+    read.t2.value = in.ReadInt64();
+    read.t3.value = in.ReadInt64();
+  });
   *m_data = read;
 }
 
 void CSerializer::Serialize() {
-  if (m_data == nullptr || !m_output) {
+  if (m_data == nullptr) {
     ThrowMalformed();
   }
-  try {
-    IO::CRecordWriter out(*m_output);
+  SerializeRecord(m_output, [&](IO::CRecordWriter& out) {
     out.WriteUInt32(kVersion);
     out.WriteInt64(m_data->t1.value);
     out.WriteInt64(m_data->t2.value);
     out.WriteInt64(m_data->t3.value);
-  } catch (const Quorvel::CException&) {
-    throw;
-  } catch (const std::exception&) {
-    ThrowMalformed();
-  }
+  });
 }
 
 }  // namespace Quorvel::ExportTime::ImportedV1

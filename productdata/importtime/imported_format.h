@@ -24,23 +24,17 @@ class CData {
 
 // A wrong version word throws ExportTime::CException 0x30000; a short record, or a byte left with
 // expectEnd, throws Quorvel::CException 0x80000000.
-class CParser : public Object::CObjectWindowsImpl<IO::CDeserializerStreamReaderImpl> {
+class CParser : public IO::CRecordParserT<CData> {
  public:
-  explicit CParser(CData* data) : m_data(data) {}
+  using CRecordParserT::CRecordParserT;
   void Parse(bool expectEnd) override;
-
- private:
-  CData* m_data;
 };
 
 // Without a record or an output it throws Quorvel::CException 0x80000000.
-class CSerializer : public Object::CObjectWindowsImpl<IO::CSerializerStreamWriterImpl> {
+class CSerializer : public IO::CRecordSerializerT<CData> {
  public:
-  explicit CSerializer(const CData* data) : m_data(data) {}
+  using CRecordSerializerT::CRecordSerializerT;
   void Serialize() override;
-
- private:
-  const CData* m_data;
 };
 
 }  // namespace Quorvel::ExportTime::ImportedV1

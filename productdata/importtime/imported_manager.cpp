@@ -7,18 +7,13 @@
 
 namespace Quorvel::ExportTime {
 
-CImportedManager::CImportedManager()
-    : CImportedManager(RecordFile::SystemFileSystem(), CQuorvelPathMgr().GetCommonAppDataFolderPath(),
-                       DataFolder::SystemFolderCreator(), SystemClock()) {}
+CImportedManager::CImportedManager() : CImportedManager(RecordFile::CDataFiles(), SystemClock()) {}
 
-CImportedManager::CImportedManager(RecordFile::IFileSystem& fileSystem, std::string guardRoot,
-                                   DataFolder::IFolderCreator& folderCreator, IClock& clock)
-    : m_fileSystem(fileSystem), m_guardRoot(std::move(guardRoot)), m_folderCreator(folderCreator), m_clock(clock) {}
+CImportedManager::CImportedManager(const RecordFile::CDataFiles& files, IClock& clock) : m_files(files), m_clock(clock) {}
 
 int CImportedManager::Read(ImportedV1::CData& out) {
   try {
-    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetImportedFilePath(), m_machineRecord, m_fileSystem,
-                                          m_guardRoot);
+    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetImportedFilePath(), m_machineRecord, m_files);
     ImportedV1::CData read;
     Object::CObject<ImportedV1::CParser> parser(new ImportedV1::CParser(&read));
     file.Read(*parser);
@@ -30,9 +25,8 @@ int CImportedManager::Read(ImportedV1::CData& out) {
 }
 
 int CImportedManager::Write(const ImportedV1::CData& record) {
-  DataFolder::CreateDataFolder(m_folderCreator);
-  RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetImportedFilePath(), m_machineRecord, m_fileSystem,
-                                        m_guardRoot);
+  m_files.CreateDataFolder();
+  RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetImportedFilePath(), m_machineRecord, m_files);
   Object::CObject<ImportedV1::CSerializer> serializer(new ImportedV1::CSerializer(&record));
   file.Write(*serializer, RecordFile::OnWriteFailure::kKeepPrevious);
   return 1;

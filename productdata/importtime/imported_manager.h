@@ -5,20 +5,17 @@
 #include <cstdint>
 #include <string>
 
-#include "productdata/datafolder/folder_chain.h"
 #include "productdata/importtime/imported_format.h"
 #include "productdata/machineid/machine_id.h"
-#include "productdata/recordfile/file_system.h"
+#include "productdata/recordfile/data_files.h"
 
 namespace Quorvel::ExportTime {
 
 class CImportedManager {
  public:
   CImportedManager();
-  // For tests: another file system, the folder below which no link is followed, what creates the
-  // data folder and the clock of T3.
-  CImportedManager(RecordFile::IFileSystem& fileSystem, std::string guardRoot, DataFolder::IFolderCreator& folderCreator,
-                   IClock& clock);
+  // For tests: other files and the clock of T3.
+  CImportedManager(const RecordFile::CDataFiles& files, IClock& clock);
   virtual ~CImportedManager() = default;
 
   void SetMachineID(const MachineID::CData& record) { m_machineRecord = record; }
@@ -37,9 +34,7 @@ class CImportedManager {
   ImportedV1::CData ReadOrZero();
 
   MachineID::CData m_machineRecord;
-  RecordFile::IFileSystem& m_fileSystem;
-  std::string m_guardRoot;
-  DataFolder::IFolderCreator& m_folderCreator;
+  RecordFile::CDataFiles m_files;
   IClock& m_clock;
 };
 

@@ -21,28 +21,22 @@ class CData {
   std::array<std::uint16_t, 8> words{};
 };
 
-class CSerializer : public Object::CObjectWindowsImpl<IO::CSerializerStreamWriterImpl> {
+class CSerializer : public IO::CRecordSerializerT<CData> {
  public:
   enum _EXCEPTION { kNoRecordOrStream = 1, kBadLength = 2 };
 
-  explicit CSerializer(const CData* data) : m_data(data) {}
+  using CRecordSerializerT::CRecordSerializerT;
   void Serialize() override;
-
- private:
-  const CData* m_data;
 };
 
 // Throws its own _EXCEPTION, never the product exception: a record of 15 or 17 bytes is
 // kBadLength.
-class CParser : public Object::CObjectWindowsImpl<IO::CDeserializerStreamReaderImpl> {
+class CParser : public IO::CRecordParserT<CData> {
  public:
   enum _EXCEPTION { kNoRecordOrStream = 1, kBadLength = 2 };
 
-  explicit CParser(CData* data) : m_data(data) {}
+  using CRecordParserT::CRecordParserT;
   void Parse(bool expectEnd) override;
-
- private:
-  CData* m_data;
 };
 
 }  // namespace Quorvel::MachineID

@@ -1,7 +1,7 @@
 #include "productdata/machineid/machine_id_io.h"
 
+#include "foundation/envelope/seal.h"
 #include "productdata/machineid/key_setting.h"
-#include "productdata/recordfile/sealed_payload.h"
 
 namespace Quorvel::MachineID {
 
@@ -19,7 +19,7 @@ void CIO::Read(CParser& parser) {
   }
   Secure::STL::ByteVector sealed;
   m_store.ReadSealedRecord(sealed);
-  Secure::STL::ByteVector payload = RecordFile::OpenSealed(sealed.data(), sealed.size(), key);
+  Secure::STL::ByteVector payload = IO::EncryptHash::Open(key, sealed.data(), sealed.size());
   IO::ParseWholeBuffer(parser, payload.data(), payload.size());
 }
 

@@ -1,36 +1,28 @@
 // The file operations that a data file needs, behind an interface: the data folder lets
 // interactive users change it while SYSTEM opens, replaces and deletes fixed names inside it, so
-// every operation here refuses to follow links, and the decisions around them are tested with a
-// fake where the platform (Wine) has no reparse points.
+// every operation here works on the entry itself and never follows a link.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "productdata/datafolder/folder_pin.h"
 
 namespace Quorvel::RecordFile {
 
 // kLink: the name is a link, which is never followed.
 enum class FsError { kNone, kNotFound, kSharing, kExists, kLink, kOther };
 
-struct PathInfo {
-  bool exists = false;
-  bool directory = false;
-  bool reparsePoint = false;
-};
+using DataFolder::IPinnedFolder;
+using DataFolder::PathInfo;
 
 struct FileFacts {
   bool reparsePoint = false;
   std::uint32_t linkCount = 1;
   std::uint64_t size = 0;
-};
-
-// A folder held open so that it cannot be renamed, replaced or removed while a data file in it is
-// being read or written; released when destroyed.
-class IPinnedFolder {
- public:
-  virtual ~IPinnedFolder() = default;
 };
 
 // An open file; closing it is destroying it.
@@ -50,24 +42,20 @@ class IFile {
   virtual void DeleteOnClose() noexcept = 0;
 };
 
-class IFileSystem {
+// PinFolder holds a folder while a data file in it is read, written or deleted.
+class IFileSystem : public virtual DataFolder::IFolderPinner {
  public:
-  virtual ~IFileSystem() = default;
   // Describes the entry itself, never what a link points to.
   virtual PathInfo Query(const std::string& path) = 0;
-  // Opens the folder entry itself, never what a link points to, describes it in `info` and keeps
-  // it in place while the answer lives. Null when there is nothing to hold. A file system that
-  // cannot hold folders only describes them.
-  virtual std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) {
-    info = Query(path);
-    return nullptr;
-  }
   // Reading, others may read but not write.
   virtual std::unique_ptr<IFile> OpenForRead(const std::string& path, FsError& error) = 0;
   // Fails with kExists when anything, a link included, has the name; nobody else may open it.
   virtual std::unique_ptr<IFile> CreateNew(const std::string& path, FsError& error) = 0;
   // Removes the entry itself through a handle that did not follow a link.
   virtual FsError Delete(const std::string& path) = 0;
+  // The names of the entries in a folder (links among them as the links themselves); none for a
+  // folder that cannot be listed.
+  virtual std::vector<std::string> ListNames(const std::string& folder) = 0;
   virtual void Wait(unsigned milliseconds) = 0;
 };
 

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,15 +32,6 @@ FsError FromErrno(int error) {
       return FsError::kOther;
   }
 }
-
-class CPinnedFolder : public IPinnedFolder {
- public:
-  explicit CPinnedFolder(int fd) : m_fd(fd) {}
-  ~CPinnedFolder() override { ::close(m_fd); }
-
- private:
-  int m_fd;
-};
 
 class CPosixFile : public IFile {
  public:
@@ -107,17 +99,7 @@ class CPosixFileSystem : public IFileSystem {
   }
 
   std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) override {
-    info = Query(path);
-    if (!info.exists || !info.directory) return nullptr;
-    const std::string native = ToNativePath(path);
-    // POSIX cannot keep a folder from being renamed; the open descriptor only ties the check to
-    // the folder that was there.
-    const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-      info.reparsePoint = true;
-      return nullptr;
-    }
-    return std::make_unique<CPinnedFolder>(fd);
+    return DataFolder::PinSystemFolder(path, info);
   }
 
   std::unique_ptr<IFile> OpenForRead(const std::string& path, FsError& error) override {
@@ -145,6 +127,18 @@ class CPosixFileSystem : public IFileSystem {
   FsError Delete(const std::string& path) override {
     // unlink removes a link itself, never its target.
     return ::unlink(ToNativePath(path).c_str()) == 0 ? FsError::kNone : FromErrno(errno);
+  }
+
+  std::vector<std::string> ListNames(const std::string& folder) override {
+    std::vector<std::string> names;
+    DIR* directory = ::opendir(ToNativePath(folder).c_str());
+    if (directory == nullptr) return names;
+    while (const dirent* entry = ::readdir(directory)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(directory);
+    return names;
   }
 
   void Wait(unsigned milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

@@ -1,10 +1,11 @@
 #include <windows.h>
 
-#include "framework/handle.h"
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
 
+#include "framework/handle.h"
+#include "productdata/datafolder/path_text.h"
 #include "productdata/recordfile/file_system.h"
 
 namespace Quorvel::RecordFile {
@@ -41,14 +42,6 @@ bool MarkForDeletion(HANDLE handle) {
   disposition.DeleteFile = TRUE;
   return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
-
-class CPinnedFolder : public IPinnedFolder {
- public:
-  explicit CPinnedFolder(Framework::CHandle handle) : m_handle(std::move(handle)) {}
-
- private:
-  Framework::CHandle m_handle;
-};
 
 class CWin32File : public IFile {
  public:
@@ -133,31 +126,7 @@ class CWin32FileSystem : public IFileSystem {
   }
 
   std::unique_ptr<IPinnedFolder> PinFolder(const std::string& path, PathInfo& info) override {
-    info = PathInfo{};
-    // No FILE_SHARE_DELETE: while we hold it, nobody can rename the folder or put a junction in
-    // its place. The entry itself is opened, a junction included, never what it points to.
-    Framework::CHandle handle(::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                            nullptr));
-    if (!handle.IsValid()) {
-      const DWORD attributes = ::GetFileAttributesA(path.c_str());
-      if (attributes != INVALID_FILE_ATTRIBUTES) {
-        // There, but it cannot be held: treat it like a link, never as absent.
-        info.exists = true;
-        info.reparsePoint = true;
-      }
-      return nullptr;
-    }
-    BY_HANDLE_FILE_INFORMATION facts{};
-    if (!::GetFileInformationByHandle(handle.Get(), &facts)) {
-      info.exists = true;
-      info.reparsePoint = true;
-      return nullptr;
-    }
-    info.exists = true;
-    info.directory = (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    info.reparsePoint = (facts.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    return std::make_unique<CPinnedFolder>(std::move(handle));
+    return DataFolder::PinSystemFolder(path, info);
   }
 
   std::unique_ptr<IFile> OpenForRead(const std::string& path, FsError& error) override {
@@ -179,6 +148,20 @@ class CWin32FileSystem : public IFileSystem {
                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!handle.IsValid()) return FromLastError(::GetLastError());
     return MarkForDeletion(handle.Get()) ? FsError::kNone : FromLastError(::GetLastError());
+  }
+
+  std::vector<std::string> ListNames(const std::string& folder) override {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    const std::string pattern = AddTrailingBackslash(folder) + "*";
+    const HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::string name = found.cFileName;
+      if (name != "." && name != "..") names.push_back(name);
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+    return names;
   }
 
   void Wait(unsigned milliseconds) override { ::Sleep(milliseconds); }

@@ -55,8 +55,6 @@ void WriteKeyEntry(IO::CRecordWriter& out, const V2::CKeyData& entry) {
 
 }  // namespace
 
-void ThrowMalformed() { Quorvel::ThrowMalformed(); }
-
 std::string ReadString(IO::CRecordReader& in) { return UpToFirstNul(in.ReadByteString()); }
 
 void WriteString(IO::CRecordWriter& out, const std::string& text) {
@@ -90,12 +88,6 @@ void WriteIdentities(IO::CRecordWriter& out, const CUsbInfoDataList& keys) {
     out.WriteUInt16(identity.GetVendorId());
     out.WriteUInt16(identity.GetProductId());
     WriteString(out, identity.GetSerial());
-  }
-}
-
-void ReadVersion(IO::CRecordReader& in, std::uint32_t expected) {
-  if (in.ReadUInt32() != expected) {
-    throw Quorvel::Setting::CException(Quorvel::Setting::CException::kOtherVersion);
   }
 }
 

@@ -11,9 +11,6 @@
 
 namespace Quorvel::Setting::Fields {
 
-// Throws the product's malformed-data error; the reader's handler.
-[[noreturn]] void ThrowMalformed();
-
 // A byte string is written up to its first NUL and read back up to its first NUL.
 std::string ReadString(IO::CRecordReader& in);
 void WriteString(IO::CRecordWriter& out, const std::string& text);
@@ -26,9 +23,6 @@ void WriteMultiByteAsWide(IO::CRecordWriter& out, const std::string& text);
 // number under the byte-string rule above.
 void ReadIdentities(IO::CRecordReader& in, CUsbInfoDataList& keys);
 void WriteIdentities(IO::CRecordWriter& out, const CUsbInfoDataList& keys);
-
-// Reads the version word and throws Setting::CException 0x10000 unless it is `expected`.
-void ReadVersion(IO::CRecordReader& in, std::uint32_t expected);
 
 // Fields 2 to 28: everything of version 2 after its version word.
 void ReadV2Body(IO::CRecordReader& in, V2::CData& data);

@@ -1,44 +1,35 @@
 #include "productdata/settings/settings_format.h"
 
-#include <exception>
-
-#include "productdata/exceptions/exceptions.h"
+#include "productdata/exceptions/record_steps.h"
 #include "productdata/settings/settings_fields.h"
 
 namespace Quorvel::Setting {
 
 namespace {
 
+// Reads into the record in place: what was read before a failure stays there.
 template <class Data, class Body>
-void ParseRecord(IO::CDeserializerStreamReaderImpl& parser, Data* data, std::uint32_t version, bool expectEnd,
-                 Body readBody) {
-  if (data == nullptr || !parser.Input()) {
-    Fields::ThrowMalformed();
+void ParseVersion(IO::CDeserializerStreamReaderImpl& parser, Data* data, std::uint32_t version, bool expectEnd,
+                  Body readBody) {
+  if (data == nullptr) {
+    ThrowMalformed();
   }
-  IO::CRecordReader in(*parser.Input(), &Fields::ThrowMalformed);
-  Fields::ReadVersion(in, version);
-  readBody(in, *data);
-  if (expectEnd) {
-    in.ExpectEnd();
-  }
+  ParseRecord(parser.Input(), expectEnd, [&](IO::CRecordReader& in) {
+    ReadVersion<Setting::CException>(in, version);
+    readBody(in, *data);
+  });
 }
 
 template <class Data, class Missing, class Body>
-void SerializeRecord(IO::CSerializerStreamWriterImpl& serializer, const Data* data, Missing missing,
-                     std::uint32_t version, Body writeBody) {
+void SerializeVersion(IO::CSerializerStreamWriterImpl& serializer, const Data* data, Missing missing,
+                      std::uint32_t version, Body writeBody) {
   if (data == nullptr || !serializer.Output()) {
     throw missing;
   }
-  try {
-    IO::CRecordWriter out(*serializer.Output());
+  SerializeRecord(serializer.Output(), [&](IO::CRecordWriter& out) {
     out.WriteUInt32(version);
     writeBody(out, *data);
-  } catch (const Quorvel::CException&) {
-    throw;
-  } catch (const std::exception&) {
-    // A writer that cannot take the bytes (or a field beyond 4 GiB) is a failed record.
-    Fields::ThrowMalformed();
-  }
+  });
 }
 
 void ReadV3Body(IO::CRecordReader& in, V3::CData& data) {
@@ -55,14 +46,14 @@ void WriteV3Body(IO::CRecordWriter& out, const V3::CData& data) {
 
 }  // namespace
 
-void V2::CParser::Parse(bool expectEnd) { ParseRecord(*this, m_data, kVersion2, expectEnd, &Fields::ReadV2Body); }
+void V2::CParser::Parse(bool expectEnd) { ParseVersion(*this, m_data, kVersion2, expectEnd, &Fields::ReadV2Body); }
 
 void V2::CSerializer::Serialize() {
-  SerializeRecord(*this, m_data, kNoRecordOrOutput, kVersion2, &Fields::WriteV2Body);
+  SerializeVersion(*this, m_data, kNoRecordOrOutput, kVersion2, &Fields::WriteV2Body);
 }
 
-void V3::CParser::Parse(bool expectEnd) { ParseRecord(*this, m_data, kVersion3, expectEnd, &ReadV3Body); }
+void V3::CParser::Parse(bool expectEnd) { ParseVersion(*this, m_data, kVersion3, expectEnd, &ReadV3Body); }
 
-void V3::CSerializer::Serialize() { SerializeRecord(*this, m_data, kNoRecordOrOutput, kVersion3, &WriteV3Body); }
+void V3::CSerializer::Serialize() { SerializeVersion(*this, m_data, kNoRecordOrOutput, kVersion3, &WriteV3Body); }
 
 }  // namespace Quorvel::Setting

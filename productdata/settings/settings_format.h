@@ -16,48 +16,36 @@ namespace V2 {
 
 // Fills the record it is given. A wrong version word throws Setting::CException 0x10000; short or
 // refused data throws Quorvel::CException 0x80000000, and what was read before stays in the record.
-class CParser : public Object::CObjectWindowsImpl<IO::CDeserializerStreamReaderImpl> {
+class CParser : public IO::CRecordParserT<CData> {
  public:
-  explicit CParser(CData* data) : m_data(data) {}
+  using CRecordParserT::CRecordParserT;
   void Parse(bool expectEnd) override;
-
- private:
-  CData* m_data;
 };
 
-class CSerializer : public Object::CObjectWindowsImpl<IO::CSerializerStreamWriterImpl> {
+class CSerializer : public IO::CRecordSerializerT<CData> {
  public:
   enum _EXCEPTION { kNoRecordOrOutput = 1 };
 
-  explicit CSerializer(const CData* data) : m_data(data) {}
+  using CRecordSerializerT::CRecordSerializerT;
   void Serialize() override;
-
- private:
-  const CData* m_data;
 };
 
 }  // namespace V2
 
 namespace V3 {
 
-class CParser : public Object::CObjectWindowsImpl<IO::CDeserializerStreamReaderImpl> {
+class CParser : public IO::CRecordParserT<CData> {
  public:
-  explicit CParser(CData* data) : m_data(data) {}
+  using CRecordParserT::CRecordParserT;
   void Parse(bool expectEnd) override;
-
- private:
-  CData* m_data;
 };
 
-class CSerializer : public Object::CObjectWindowsImpl<IO::CSerializerStreamWriterImpl> {
+class CSerializer : public IO::CRecordSerializerT<CData> {
  public:
   enum _EXCEPTION { kNoRecordOrOutput = 1 };
 
-  explicit CSerializer(const CData* data) : m_data(data) {}
+  using CRecordSerializerT::CRecordSerializerT;
   void Serialize() override;
-
- private:
-  const CData* m_data;
 };
 
 }  // namespace V3

@@ -24,12 +24,7 @@ bool TryRead(RecordFile::CEncryptedRecordFile& file, Data& record) {
 
 }  // namespace
 
-CManager::CManager()
-    : CManager(RecordFile::SystemFileSystem(), CQuorvelPathMgr().GetCommonAppDataFolderPath(),
-               DataFolder::SystemFolderCreator()) {}
-
-CManager::CManager(RecordFile::IFileSystem& fileSystem, std::string guardRoot, DataFolder::IFolderCreator& folderCreator)
-    : m_fileSystem(fileSystem), m_guardRoot(std::move(guardRoot)), m_folderCreator(folderCreator) {}
+CManager::CManager(const RecordFile::CDataFiles& files) : m_files(files) {}
 
 void CManager::SetDefaults(V3::CData& record) const {
   SetDefaultV2Part(record);
@@ -63,8 +58,7 @@ void CManager::SetDefaultNetworkShare(V3::CData& record) const {
 
 int CManager::Load(V3::CData& record, const int* migrate) {
   try {
-    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetSettingFilePath(), m_machineRecord, m_fileSystem,
-                                          m_guardRoot);
+    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetSettingFilePath(), m_machineRecord, m_files);
     if (TryRead<V3::CParser>(file, record)) {
       return 1;
     }
@@ -83,9 +77,8 @@ int CManager::Load(V3::CData& record, const int* migrate) {
 
 int CManager::Save(const V3::CData& record) {
   try {
-    DataFolder::CreateDataFolder(m_folderCreator);
-    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetSettingFilePath(), m_machineRecord, m_fileSystem,
-                                          m_guardRoot);
+    m_files.CreateDataFolder();
+    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetSettingFilePath(), m_machineRecord, m_files);
     Object::CObject<V3::CSerializer> serializer(new V3::CSerializer(&record));
     file.Write(*serializer, RecordFile::OnWriteFailure::kKeepPrevious);
     return 1;

@@ -4,24 +4,20 @@
 
 #include <string>
 
-#include "productdata/datafolder/folder_chain.h"
 #include "productdata/machineid/machine_id.h"
-#include "productdata/recordfile/file_system.h"
+#include "productdata/recordfile/data_files.h"
 #include "productdata/settings/settings_data.h"
 
 namespace Quorvel::Setting {
 
 class CManager {
  public:
-  CManager();
-  // For tests: another file system, the folder below which no link is followed, and what creates
-  // the data folder.
-  CManager(RecordFile::IFileSystem& fileSystem, std::string guardRoot, DataFolder::IFolderCreator& folderCreator);
+  // The data folder of this PC; tests give other files.
+  explicit CManager(const RecordFile::CDataFiles& files = RecordFile::CDataFiles());
   virtual ~CManager() = default;
 
   // Keys the file; set after reading the machine record.
   void SetMachineRecord(const MachineID::CData& record) { m_machineRecord = record; }
-  const MachineID::CData& GetMachineRecord() const { return m_machineRecord; }
 
   void SetDefaults(V3::CData& record) const;
   void SetDefaultV2Part(V2::CData& record) const;
@@ -38,9 +34,7 @@ class CManager {
 
  private:
   MachineID::CData m_machineRecord;
-  RecordFile::IFileSystem& m_fileSystem;
-  std::string m_guardRoot;
-  DataFolder::IFolderCreator& m_folderCreator;
+  RecordFile::CDataFiles m_files;
 };
 
 }  // namespace Quorvel::Setting

@@ -1,42 +1,29 @@
 #include "productdata/signin/last_signin.h"
 
-#include <exception>
-
 #include "foundation/io/record_writer.h"
 #include "foundation/text/codepage.h"
 #include "productdata/datafolder/path_mgr.h"
-#include "productdata/exceptions/exceptions.h"
+#include "productdata/exceptions/record_steps.h"
 #include "productdata/recordfile/encrypted_record_file.h"
-#include "productdata/signin/identity_fields.h"
+#include "productdata/settings/settings_fields.h"
 
 namespace Quorvel::LastSignIn {
 
 void V1::CSerializer::Serialize() {
-  if (m_record == nullptr || !m_output) {
+  if (m_data == nullptr) {
     ThrowMalformed();
   }
-  try {
-    IO::CRecordWriter out(*m_output);
+  SerializeRecord(m_output, [&](IO::CRecordWriter& out) {
     out.WriteUInt32(kVersion);
-    out.WriteWideString(Text::MultiByteToWide(m_record->account));
-    SignIn::WriteIdentities(out, m_record->keys);
-  } catch (const Quorvel::CException&) {
-    throw;
-  } catch (const std::exception&) {
-    ThrowMalformed();
-  }
+    out.WriteWideString(Text::MultiByteToWide(m_data->account));
+    Setting::Fields::WriteIdentities(out, m_data->keys);
+  });
 }
 
-CFiles SystemFiles() {
-  return CFiles{RecordFile::SystemFileSystem(), CQuorvelPathMgr().GetCommonAppDataFolderPath(),
-                DataFolder::SystemFolderCreator()};
-}
-
-int Write(const MachineID::CData& machineRecord, const CRecord& record, const CFiles& files) {
+int Write(const MachineID::CData& machineRecord, const CRecord& record, const RecordFile::CDataFiles& files) {
   try {
-    DataFolder::CreateDataFolder(files.folderCreator);
-    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetSignInFilePath(), machineRecord, files.fileSystem,
-                                          files.guardRoot);
+    files.CreateDataFolder();
+    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetSignInFilePath(), machineRecord, files);
     Object::CObject<V1::CSerializer> serializer(new V1::CSerializer(&record));
     file.Write(*serializer, RecordFile::OnWriteFailure::kRemove);
     return 1;
@@ -45,13 +32,13 @@ int Write(const MachineID::CData& machineRecord, const CRecord& record, const CF
   }
 }
 
-int Save(const MachineID::CData& machineRecord, const CRecord& record, const CFiles& files) {
+int Save(const MachineID::CData& machineRecord, const CRecord& record, const RecordFile::CDataFiles& files) {
   return Write(machineRecord, record, files);
 }
 
-int Delete(const CFiles& files) {
+int Delete(const RecordFile::CDataFiles& files) {
   try {
-    return files.fileSystem.Delete(CQuorvelPathMgr().GetSignInFilePath()) == RecordFile::FsError::kNone ? 1 : 0;
+    return files.Delete(CQuorvelPathMgr().GetSignInFilePath()) == RecordFile::FsError::kNone ? 1 : 0;
   } catch (...) {
     return 0;
   }

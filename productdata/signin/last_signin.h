@@ -5,10 +5,9 @@
 #include <string>
 
 #include "foundation/io/serializer.h"
-#include "productdata/datafolder/folder_chain.h"
 #include "productdata/keys/usb_info_data_list.h"
 #include "productdata/machineid/machine_id.h"
-#include "productdata/recordfile/file_system.h"
+#include "productdata/recordfile/data_files.h"
 
 namespace Quorvel::LastSignIn {
 
@@ -22,29 +21,21 @@ struct CRecord {
 
 namespace V1 {
 
-class CSerializer : public Object::CObjectWindowsImpl<IO::CSerializerStreamWriterImpl> {
+class CSerializer : public IO::CRecordSerializerT<CRecord> {
  public:
-  explicit CSerializer(const CRecord* record) : m_record(record) {}
+  using CRecordSerializerT::CRecordSerializerT;
   void Serialize() override;
-
- private:
-  const CRecord* m_record;
 };
 
 }  // namespace V1
 
-// Where the record goes; the product's data folder by default.
-struct CFiles {
-  RecordFile::IFileSystem& fileSystem;
-  std::string guardRoot;
-  DataFolder::IFolderCreator& folderCreator;
-};
-CFiles SystemFiles();
-
+// `files`: the product's data folder unless tests give other files.
 // 1 when written; 0 on any failure, and then no file is left. Never throw.
-int Write(const MachineID::CData& machineRecord, const CRecord& record, const CFiles& files = SystemFiles());
-int Save(const MachineID::CData& machineRecord, const CRecord& record, const CFiles& files = SystemFiles());
-// Non-zero when a file was removed; 0 for an absent file.
-int Delete(const CFiles& files = SystemFiles());
+int Write(const MachineID::CData& machineRecord, const CRecord& record,
+          const RecordFile::CDataFiles& files = RecordFile::CDataFiles());
+int Save(const MachineID::CData& machineRecord, const CRecord& record,
+         const RecordFile::CDataFiles& files = RecordFile::CDataFiles());
+// Non-zero when a file was removed; 0 for an absent file. Never through a link.
+int Delete(const RecordFile::CDataFiles& files = RecordFile::CDataFiles());
 
 }  // namespace Quorvel::LastSignIn

@@ -7,18 +7,14 @@
 
 namespace Quorvel::SignIn::OneTimeAuth {
 
-CIOManager::CIOManager()
-    : CIOManager(RecordFile::SystemFileSystem(), CQuorvelPathMgr().GetCommonAppDataFolderPath(),
-                 DataFolder::SystemFolderCreator(), SystemFileProtection()) {}
+CIOManager::CIOManager() : CIOManager(RecordFile::CDataFiles(), SystemFileProtection()) {}
 
-CIOManager::CIOManager(RecordFile::IFileSystem& fileSystem, std::string guardRoot,
-                       DataFolder::IFolderCreator& folderCreator, IFileProtection& protection)
-    : m_fileSystem(fileSystem), m_guardRoot(std::move(guardRoot)), m_folderCreator(folderCreator), m_protection(protection) {}
+CIOManager::CIOManager(const RecordFile::CDataFiles& files, IFileProtection& protection)
+    : m_files(files), m_protection(protection) {}
 
 int CIOManager::Read(V1::CData& record) {
   try {
-    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetOneTimeFilePath(), m_machineRecord, m_fileSystem,
-                                          m_guardRoot);
+    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetOneTimeFilePath(), m_machineRecord, m_files);
     Object::CObject<V1::CParser> parser(new V1::CParser(&record));
     file.Read(*parser);
     return 1;
@@ -29,10 +25,10 @@ int CIOManager::Read(V1::CData& record) {
 
 int CIOManager::Write(const V1::CData& record) {
   try {
-    DataFolder::CreateDataFolder(m_folderCreator);
-    CProtectedFileSystem protectedFiles(m_fileSystem, m_protection);
-    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetOneTimeFilePath(), m_machineRecord, protectedFiles,
-                                          m_guardRoot);
+    m_files.CreateDataFolder();
+    CProtectedFileSystem protectedFiles(m_files.FileSystem(), m_protection);
+    RecordFile::CEncryptedRecordFile file(CQuorvelPathMgr().GetOneTimeFilePath(), m_machineRecord,
+                                          RecordFile::CDataFiles(m_files, protectedFiles));
     Object::CObject<V1::CSerializer> serializer(new V1::CSerializer(&record));
     file.Write(*serializer, RecordFile::OnWriteFailure::kRemove);
     return 1;
@@ -43,7 +39,7 @@ int CIOManager::Write(const V1::CData& record) {
 
 int CIOManager::Delete() {
   try {
-    return m_fileSystem.Delete(CQuorvelPathMgr().GetOneTimeFilePath()) == RecordFile::FsError::kNone ? 1 : 0;
+    return m_files.Delete(CQuorvelPathMgr().GetOneTimeFilePath()) == RecordFile::FsError::kNone ? 1 : 0;
   } catch (...) {
     return 0;
   }

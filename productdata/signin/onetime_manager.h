@@ -4,9 +4,8 @@
 
 #include <string>
 
-#include "productdata/datafolder/folder_chain.h"
 #include "productdata/machineid/machine_id.h"
-#include "productdata/recordfile/file_system.h"
+#include "productdata/recordfile/data_files.h"
 #include "productdata/signin/file_protection.h"
 #include "productdata/signin/onetime_record.h"
 
@@ -15,10 +14,8 @@ namespace Quorvel::SignIn::OneTimeAuth {
 class CIOManager {
  public:
   CIOManager();
-  // For tests: another file system, the folder below which no link is followed, what creates the
-  // data folder and what protects the new file.
-  CIOManager(RecordFile::IFileSystem& fileSystem, std::string guardRoot, DataFolder::IFolderCreator& folderCreator,
-             IFileProtection& protection);
+  // For tests: other files and what protects the new file.
+  CIOManager(const RecordFile::CDataFiles& files, IFileProtection& protection);
   virtual ~CIOManager() = default;
 
   void SetMachineID(const MachineID::CData& record) { m_machineRecord = record; }
@@ -27,14 +24,12 @@ class CIOManager {
   int Read(V1::CData& record);
   // 1 when written; 0 on any failure, and then no file is left. Never throws.
   int Write(const V1::CData& record);
-  // Non-zero when a file was removed.
+  // Non-zero when a file was removed; never through a link.
   int Delete();
 
  private:
   MachineID::CData m_machineRecord;
-  RecordFile::IFileSystem& m_fileSystem;
-  std::string m_guardRoot;
-  DataFolder::IFolderCreator& m_folderCreator;
+  RecordFile::CDataFiles m_files;
   IFileProtection& m_protection;
 };
 

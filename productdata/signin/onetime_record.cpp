@@ -1,10 +1,8 @@
 #include "productdata/signin/onetime_record.h"
 
-#include <exception>
-
 #include "foundation/secure/wiping_containers.h"
-#include "productdata/exceptions/exceptions.h"
-#include "productdata/signin/identity_fields.h"
+#include "productdata/exceptions/record_steps.h"
+#include "productdata/settings/settings_fields.h"
 
 namespace Quorvel::SignIn::OneTimeAuth::V1 {
 
@@ -16,36 +14,31 @@ void CData::Clear() {
 }
 
 void CParser::Parse(bool expectEnd) {
-  if (m_data == nullptr || !m_input) {
+  if (m_data == nullptr) {
     ThrowMalformed();
   }
-  IO::CRecordReader in(*m_input, &Quorvel::ThrowMalformed);
-  if (in.ReadUInt32() != kVersion) {
-    OneTimeAuth::CException::Throw(OneTimeAuth::CException::kOtherVersion);
-  }
   CData read;
-  read.account = in.ReadWideString();
-  {
-    Secure::STL::WString password;
-    in.ReadWideStringInto(password);
-    if (!password.empty()) {
-      read.password.Set(password);
+  ParseRecord(m_input, expectEnd, [&](IO::CRecordReader& in) {
+    ReadVersion<OneTimeAuth::CException>(in, kVersion);
+    read.account = in.ReadWideString();
+    {
+      Secure::STL::WString password;
+      in.ReadWideStringInto(password);
+      if (!password.empty()) {
+        read.password.Set(password);
+      }
     }
-  }
-  read.valueKind = in.ReadInt32();
-  ReadIdentities(in, read.keys);
-  if (expectEnd) {
-    in.ExpectEnd();
-  }
+    read.valueKind = in.ReadInt32();
+    Setting::Fields::ReadIdentities(in, read.keys);
+  });
   *m_data = read;
 }
 
 void CSerializer::Serialize() {
-  if (m_data == nullptr || !m_output) {
+  if (m_data == nullptr) {
     ThrowMalformed();
   }
-  try {
-    IO::CRecordWriter out(*m_output);
+  SerializeRecord(m_output, [&](IO::CRecordWriter& out) {
     out.WriteUInt32(kVersion);
     out.WriteWideString(m_data->account);
     Secure::STL::WString password;
@@ -54,12 +47,8 @@ void CSerializer::Serialize() {
     }
     out.WriteWideStringOf(password);
     out.WriteInt32(m_data->valueKind);
-    WriteIdentities(out, m_data->keys);
-  } catch (const Quorvel::CException&) {
-    throw;
-  } catch (const std::exception&) {
-    ThrowMalformed();
-  }
+    Setting::Fields::WriteIdentities(out, m_data->keys);
+  });
 }
 
 }  // namespace Quorvel::SignIn::OneTimeAuth::V1

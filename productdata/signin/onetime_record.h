@@ -29,24 +29,18 @@ class CData {
 
 // A wrong version word throws OneTimeAuth::CException 0x10000; a short record or a byte after it
 // throws Quorvel::CException 0x80000000. The record is only changed when the whole file parsed.
-class CParser : public Object::CObjectWindowsImpl<IO::CDeserializerStreamReaderImpl> {
+class CParser : public IO::CRecordParserT<CData> {
  public:
-  explicit CParser(CData* data) : m_data(data) {}
+  using CRecordParserT::CRecordParserT;
   void Parse(bool expectEnd) override;
-
- private:
-  CData* m_data;
 };
 
 // For value kind 0 the password is written empty whatever the buffer holds: that tile never
 // uses a carried password, so none is put on disk.
-class CSerializer : public Object::CObjectWindowsImpl<IO::CSerializerStreamWriterImpl> {
+class CSerializer : public IO::CRecordSerializerT<CData> {
  public:
-  explicit CSerializer(const CData* data) : m_data(data) {}
+  using CRecordSerializerT::CRecordSerializerT;
   void Serialize() override;
-
- private:
-  const CData* m_data;
 };
 
 }  // namespace Quorvel::SignIn::OneTimeAuth::V1

@@ -172,4 +172,24 @@ TEST_F(ServiceControlManager, AppliesTheInstallFileAtStartAndRunsUntilTheProduct
   EXPECT_TRUE(WaitForState(SERVICE_STOPPED, 10000)) << "state " << QueryState();
 }
 
+TEST_F(ServiceControlManager, RemovesWhatCutShortSavesLeftAtItsStart) {
+  const CQuorvelPathMgr paths;
+  CreateDirectoryA(paths.GetMakerFolderPath().c_str(), nullptr);
+  CreateDirectoryA(paths.GetDataFolderPath().c_str(), nullptr);
+  const std::string leftovers[] = {paths.GetOneTimeFilePath() + ".0123456789abcdef.tmp",
+                                   paths.GetSettingFilePath() + ".fedcba9876543210.tmp"};
+  const std::string kept = paths.GetOneTimeFilePath() + ".tmp";
+  for (const std::string& name : {leftovers[0], leftovers[1], kept}) {
+    std::ofstream(name, std::ios::binary) << "x";
+    ASSERT_TRUE(Exists(name)) << name;
+  }
+  const std::string binary = WindowsPath(VESSASRV_PROGRAM);
+  ASSERT_EQ(RunCommand(std::string("sc create ") + kServiceName + " binpath= \"" + binary + "\""), 0u);
+  ASSERT_EQ(RunCommand(std::string("sc start ") + kServiceName), 0u);
+  ASSERT_TRUE(WaitForState(SERVICE_RUNNING, 15000)) << "state " << QueryState();
+  for (const std::string& name : leftovers) EXPECT_TRUE(WaitUntilMissing(name, 15000)) << name;
+  EXPECT_TRUE(Exists(kept)) << "not a name a save gives its new file";
+  DeleteFileA(kept.c_str());
+}
+
 }  // namespace

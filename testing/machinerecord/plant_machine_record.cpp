@@ -7,7 +7,7 @@
 #include "foundation/secure/wiping_containers.h"
 #include "framework/handle.h"
 #include "productdata/machineid/key_setting.h"
-#include "productdata/recordfile/sealed_payload.h"
+#include "foundation/envelope/seal.h"
 
 namespace Testing {
 namespace {
@@ -43,7 +43,7 @@ bool PlantMachineRecord(const Quorvel::MachineID::CData& record) {
   }
   return SetValue64(Quorvel::MachineID::kSecurityKeyPath, Quorvel::MachineID::kMachineRecordKeyValue, key) &&
          SetValue64(Quorvel::MachineID::kRecordKeyPath, Quorvel::MachineID::kRecordValue,
-                    Quorvel::RecordFile::SealPayload(payload, key));
+                    IO::EncryptHash::Seal(key, payload));
 }
 
 void RemoveMachineRecord() {

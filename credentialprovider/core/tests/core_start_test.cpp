@@ -70,6 +70,18 @@ TEST_F(CoreStart, OneTimeRecordServesOneStartWhetherItCouldBeReadOrNot) {
   }
 }
 
+TEST_F(CoreStart, RemovesWhatCutShortSavesLeftBeside) {
+  // A save writes "<file>.<16 hex digits>.tmp" beside its target before it replaces it.
+  const std::string leftover = paths.GetOneTimeFilePath() + ".00000000deadbeef.tmp";
+  const std::string lookalike = paths.GetOneTimeFilePath() + ".notours.tmp";
+  ASSERT_TRUE(WriteBytes(leftover, {1, 2, 3}));
+  ASSERT_TRUE(WriteBytes(lookalike, {4, 5, 6}));
+  NewCore();
+  EXPECT_FALSE(Exists(leftover));
+  EXPECT_TRUE(Exists(lookalike));
+  ::DeleteFileA(lookalike.c_str());
+}
+
 TEST_F(CoreStart, AppliesTheInstallFileOnlyWhenNobodyIsSignedIn) {
   for (const bool signedIn : {true, false}) {
     SCOPED_TRACE(signedIn ? "someone signed in" : "nobody signed in");

@@ -8,12 +8,13 @@
 #include "foundation/crypto/hash.h"
 #include "foundation/envelope/envelope.h"
 #include "foundation/envelope/filler.h"
+#include "foundation/envelope/tests/sealed_cases.h"
 #include "foundation/io/file_reader_writer.h"
 
 namespace {
 
-#include "envelope_vectors.inc"
-
+using EnvelopeTest::kSealed;
+using EnvelopeTest::SealedCase;
 using IO::EncryptHash::CDeserializerT;
 using IO::EncryptHash::CFixedSealClock;
 using IO::EncryptHash::CSerializerT;
@@ -122,14 +123,6 @@ class Envelope : public ::testing::Test {
 
 using Containers = ::testing::Types<Plain, Wiping>;
 TYPED_TEST_SUITE(Envelope, Containers);
-
-struct SealedCase {
-  const char* name;
-  std::string header;
-  std::string payload;
-  std::string envelope;
-};
-const SealedCase kSealed[] = {SEALED_CASES};
 
 TYPED_TEST(Envelope, SealsTheIndependentlyBuiltBytesAndOpensThem) {
   for (const SealedCase& c : kSealed) {

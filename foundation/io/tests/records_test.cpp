@@ -133,16 +133,6 @@ TEST_F(RecordReaderTest, ALongFieldArrivesWholeAcrossChunks) {
   EXPECT_EQ(r.ReadWideString(), text);
 }
 
-TEST(RecordReader, UsesTheCallersHandlerForMalformedData) {
-  const Bytes bytes = {1};
-  IO::CStreamReaderMemoryImpl stream(bytes.data(), bytes.size());
-  IO::CRecordReader reader(stream, [] { throw 42; });
-  EXPECT_THROW(reader.ReadUInt32(), int);
-  // A handler that forgets to throw must not let the parser read on.
-  IO::CRecordReader careless(stream, [] {});
-  EXPECT_THROW(careless.ReadUInt32(), IO::CMalformedRecordException);
-}
-
 TEST(RecordReader, AReaderThatClaimsMoreThanItWasAskedForIsMalformed) {
   class CLyingReader : public Object::CObjectWindowsImpl<IO::IStreamReader> {
    public:

@@ -37,8 +37,4 @@ TEST(ReplaceNoCase, Cases) {
   }
 }
 
-TEST(LowerSingleBytes, OnlySingleByteLettersChange) {
-  EXPECT_EQ(Path::LowerSingleBytes("AbC\x83\x41Z\xD7"), "abc\x83\x41z\xD7");
-}
-
 }  // namespace

@@ -263,9 +263,7 @@ TEST_F(EnumeratorThread, WhatCountsAsAChange) {
     gate.SetDevices(c.after);
     t.OnEnumerateRequest();
     EXPECT_EQ(messenger.Deliveries().size(), c.notified ? 1u : 0u) << c.name;
-    CUsbInfoDataList identities;
-    t.GetUsbInfoList(identities);
-    EXPECT_EQ(identities.GetCount(), c.after.size()) << c.name;
+    EXPECT_EQ(t.GetDeviceList(), c.after) << c.name;
   }
 }
 
@@ -322,10 +320,9 @@ TEST_F(EnumeratorThread, SentNotificationMayCallBackFromTheWindowsThread) {
     if (window != 1) return;
     auto done = std::make_shared<std::promise<std::size_t>>();
     std::thread([this, done] {
-      CUsbInfoDataList list;
-      thread.GetUsbInfoList(list);
+      const std::size_t count = thread.GetDeviceList().size();
       thread.RemoveReceiver(CParam(2, 0x8001, CParam::kSend));
-      done->set_value(list.GetCount());
+      done->set_value(count);
     }).detach();
     auto result = done->get_future();
     if (result.wait_for(5s) == std::future_status::ready) {
@@ -385,19 +382,6 @@ TEST_F(EnumeratorThread, RequestAnswersTheQueuesResult) {
   worker.Refuse();
   EXPECT_EQ(thread.RequestEnumerate(), 0);
   EXPECT_EQ(gate.Started(), 0);
-}
-
-TEST_F(EnumeratorThread, GetUsbInfoListGivesIdentitiesInOrder) {
-  gate.SetDevices({Record(2, "second"), Record(1, "first")});
-  thread.OnEnumerateRequest();
-  CUsbInfoDataList list;
-  list.AddTail(CUsbInfoData(9, 9, "old"));
-  thread.GetUsbInfoList(list);
-  ASSERT_EQ(list.GetCount(), 2u);
-  auto it = list.begin();
-  EXPECT_EQ(it->GetVendorId(), 2);
-  EXPECT_EQ(it->GetSerial(), "second");
-  EXPECT_EQ((++it)->GetVendorId(), 1);
 }
 
 }  // namespace

@@ -95,9 +95,7 @@ class EnumeratorUIThread : public ::testing::Test {
 TEST_F(EnumeratorUIThread, FirstScanBeforeStartReturnsAndLaterChangesReachEverySubscriber) {
   auto thread = Quorvel::USB::StartEnumeratorTaskThread(io);
   ASSERT_NE(thread, nullptr);
-  CUsbInfoDataList list;
-  thread->GetUsbInfoList(list);
-  EXPECT_EQ(list.GetCount(), 1u);
+  EXPECT_EQ(thread->GetDeviceList().size(), 1u);
 
   HWND sent = NewWindow();
   HWND posted = NewWindow();
@@ -109,8 +107,7 @@ TEST_F(EnumeratorUIThread, FirstScanBeforeStartReturnsAndLaterChangesReachEveryS
   io.Use(&two);
   EXPECT_EQ(thread->RequestEnumerate(), 1);
   ASSERT_TRUE(PumpUntil([&] { return receivers[sent].told == 1 && receivers[posted].told == 1; }));
-  thread->GetUsbInfoList(list);
-  EXPECT_EQ(list.GetCount(), 2u);
+  EXPECT_EQ(thread->GetDeviceList().size(), 2u);
 
   // Nothing changed: nobody is told.
   EXPECT_EQ(thread->RequestEnumerate(), 1);
@@ -142,9 +139,7 @@ TEST_F(EnumeratorUIThread, SentNotificationHandlerMayReadTheListAndUnsubscribe) 
   // Inside the sent message, on this thread, while the enumerator thread waits for it: what a
   // window does from its timer or from WM_DESTROY must not wait for the enumerator's locks.
   receivers[first].onTold = [&] {
-    CUsbInfoDataList list;
-    thread->GetUsbInfoList(list);
-    seen = list.GetCount();
+    seen = thread->GetDeviceList().size();
     thread->RemoveReceiver(firstParam);
     thread->RemoveReceiver(secondParam);
   };

@@ -123,7 +123,7 @@ TEST(DataFolderSecurity, OnlyTheDataFolderItselfIsCreatedWithTheList) {
 
   std::vector<Passed> passed;
   auto creator = Quorvel::DataFolder::MakeWin32FolderCreator(&RecordingCreateDirectory, &passed);
-  EXPECT_NE(Quorvel::DataFolder::CreateFolderChain(target, *creator), 0);
+  EXPECT_NE(Quorvel::DataFolder::CreateFolderChain(target, *creator, base), 0);
   EXPECT_NE(::GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES);
   ASSERT_EQ(passed.size(), 2u);
   EXPECT_EQ(passed[0].path, maker);
@@ -136,7 +136,7 @@ TEST(DataFolderSecurity, OnlyTheDataFolderItselfIsCreatedWithTheList) {
 
   // Once it exists nothing is created, and its list is left alone.
   passed.clear();
-  EXPECT_NE(Quorvel::DataFolder::CreateFolderChain(target, *creator), 0);
+  EXPECT_NE(Quorvel::DataFolder::CreateFolderChain(target, *creator, base), 0);
   EXPECT_TRUE(passed.empty());
   clean();
 }

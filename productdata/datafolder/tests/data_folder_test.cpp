@@ -8,6 +8,11 @@
 
 #include "productdata/datafolder/folder_chain.h"
 #include "productdata/datafolder/path_mgr.h"
+#ifdef _WIN32
+#include <stdexcept>
+
+#include "productdata/datafolder/common_appdata.h"
+#endif
 
 namespace {
 
@@ -68,11 +73,35 @@ TEST(PathManager, FilesLieInTheDataFolderInCodePage932) {
 class CRecordingCreator : public IFolderCreator {
  public:
   std::set<std::string> existing;
+  std::set<std::string> linked;
   std::vector<std::pair<std::string, bool>> created;
+  std::multiset<std::string> held;
+  std::vector<std::multiset<std::string>> heldAtCreation;
   bool fail = false;
-  bool Exists(const std::string& path) override { return existing.count(path) != 0; }
+
+  class CHeld : public Quorvel::DataFolder::IPinnedFolder {
+   public:
+    CHeld(CRecordingCreator& owner, std::string path) : m_owner(owner), m_path(std::move(path)) { m_owner.held.insert(m_path); }
+    ~CHeld() override { m_owner.held.erase(m_owner.held.find(m_path)); }
+
+   private:
+    CRecordingCreator& m_owner;
+    std::string m_path;
+  };
+
+  bool Exists(const std::string& path) override { return existing.count(path) != 0 || linked.count(path) != 0; }
+  std::unique_ptr<Quorvel::DataFolder::IPinnedFolder> PinFolder(const std::string& path,
+                                                                Quorvel::DataFolder::PathInfo& info) override {
+    info = Quorvel::DataFolder::PathInfo{};
+    info.exists = Exists(path);
+    info.directory = info.exists;
+    info.reparsePoint = linked.count(path) != 0;
+    if (!info.exists) return nullptr;
+    return std::make_unique<CHeld>(*this, path);
+  }
   bool Create(const std::string& path, bool secured) override {
     created.emplace_back(path, secured);
+    heldAtCreation.push_back(held);
     if (fail) return false;
     existing.insert(path);
     return true;
@@ -95,7 +124,7 @@ TEST(FolderChain, CreatesMissingLevelsAndSecuresOnlyTheLast) {
     SCOPED_TRACE(c.what);
     CRecordingCreator creator;
     creator.existing = c.existing;
-    EXPECT_NE(CreateFolderChain(data + "\\\\", creator), 0);
+    EXPECT_NE(CreateFolderChain(data + "\\\\", creator, "C:\\ProgramData"), 0);
     EXPECT_EQ(creator.created, c.created);
   }
 }
@@ -104,9 +133,66 @@ TEST(FolderChain, ResultIsThatOfTheLastCreation) {
   CRecordingCreator creator;
   creator.existing = {"C:\\ProgramData"};
   creator.fail = true;
-  EXPECT_EQ(CreateFolderChain("C:\\ProgramData\\x\\y", creator), 0);
+  EXPECT_EQ(CreateFolderChain("C:\\ProgramData\\x\\y", creator, "C:\\ProgramData"), 0);
   // The drive itself is never created.
   for (const auto& level : creator.created) EXPECT_NE(level.first, "C:");
 }
+
+TEST(FolderChain, ALinkBelowTheRootEndsTheChainBeforeAnythingIsCreatedInIt) {
+  const std::string maker = "C:\\ProgramData\\Orlenby";
+  const std::string data = maker + "\\Tavi " + kHyou + " Pro";
+  struct Case {
+    const char* what;
+    std::set<std::string> existing;
+    std::set<std::string> linked;
+    std::vector<std::pair<std::string, bool>> created;
+  } const cases[] = {
+      {"maker folder is a link", {"C:\\ProgramData"}, {maker}, {}},
+      {"data folder is a link", {"C:\\ProgramData", maker}, {data}, {}},
+      // The root belongs to the system; what it is does not matter here.
+      {"the root is a link", {}, {"C:\\ProgramData"}, {{maker, false}, {data, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRecordingCreator creator;
+    creator.existing = c.existing;
+    creator.linked = c.linked;
+    EXPECT_EQ(CreateFolderChain(data, creator, "C:\\ProgramData") != 0, c.created.size() == 2);
+    EXPECT_EQ(creator.created, c.created);
+  }
+}
+
+TEST(FolderChain, EachLevelBelowTheRootIsHeldWhileTheNextIsCreated) {
+  const std::string maker = "C:\\ProgramData\\Orlenby";
+  const std::string data = maker + "\\Tavi " + kHyou + " Pro";
+  CRecordingCreator creator;
+  creator.existing = {"C:\\ProgramData"};
+  EXPECT_NE(CreateFolderChain(data, creator, "C:\\ProgramData"), 0);
+  ASSERT_EQ(creator.heldAtCreation.size(), 2u);
+  EXPECT_TRUE(creator.heldAtCreation[0].empty());
+  EXPECT_EQ(creator.heldAtCreation[1], (std::multiset<std::string>{maker}));
+  EXPECT_TRUE(creator.held.empty());
+}
+
+#ifdef _WIN32
+// Without its special folder the data folder has no place: never the root of the current drive.
+TEST(PathManager, AnUnreadableCommonAppDataFolderIsAnError) {
+  struct CPaths : Path::ISystemPaths {
+    bool works = false;
+    std::string answer;
+    bool GetSpecialFolderPath(int csidl, std::string& path) override {
+      EXPECT_EQ(csidl, 0x23);
+      if (works) path = answer;
+      return works;
+    }
+    bool GetModuleFileName(std::string&) override { return false; }
+  } paths;
+  EXPECT_THROW(Quorvel::DataFolder::CommonAppDataFolder(paths), std::runtime_error);
+  paths.works = true;
+  EXPECT_THROW(Quorvel::DataFolder::CommonAppDataFolder(paths), std::runtime_error) << "an empty answer";
+  paths.answer = "D:\\Data";
+  EXPECT_EQ(Quorvel::DataFolder::CommonAppDataFolder(paths), "D:\\Data");
+}
+#endif
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
+
+#include "foundation/io/stream_errors.h"
 
 #include "productdata/exceptions/exceptions.h"
 
@@ -71,6 +75,36 @@ TEST(ProductException, AnotherAreaIsNotCaughtAsInstallSetting) {
     EXPECT_EQ(e.Value(), 0x40000u);
   }
   EXPECT_FALSE(caughtAsInstall);
+}
+
+// What a parser or serializer lets out: the product's own values as they are, every other
+// standard failure as malformed data, anything else untouched.
+TEST(RecordFailures, MapToTheProductsMalformedValueOnly) {
+  struct Case {
+    const char* what;
+    std::function<void()> raise;
+    std::uint32_t value;  // 0: not a product exception afterwards
+  } const cases[] = {
+      {"short record", [] { IO::ThrowMalformedRecord(); }, Quorvel::CException::kMalformed},
+      {"short write", [] { throw IO::CShortWriteException(); }, Quorvel::CException::kMalformed},
+      {"memory", [] { throw std::bad_alloc(); }, Quorvel::CException::kMalformed},
+      {"area", [] { Quorvel::Setting::CException::Throw(Quorvel::Setting::CException::kOtherVersion); },
+       Quorvel::Setting::CException::kCategory},
+      {"envelope value", [] { throw 1; }, 0},
+  };
+  for (const Case& c : cases) {
+    try {
+      Quorvel::MapRecordFailures(c.raise);
+      ADD_FAILURE() << c.what << ": nothing thrown";
+    } catch (const Quorvel::CException& e) {
+      EXPECT_EQ(e.Value(), c.value) << c.what;
+    } catch (int) {
+      EXPECT_EQ(c.value, 0u) << c.what;
+    }
+  }
+  int ran = 0;
+  Quorvel::MapRecordFailures([&] { ++ran; });
+  EXPECT_EQ(ran, 1);
 }
 
 }  // namespace

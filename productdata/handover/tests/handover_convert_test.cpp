@@ -69,7 +69,7 @@ class HandOverConvert : public ::testing::Test {
   CFakeFallbackKey fallback;
   CFakeEnvironment environment;
   Quorvel::ExportTime::CImportedManager imported;
-  CManager manager{SystemFileSystem(), fallback, environment, imported};
+  CManager manager{Quorvel::RecordFile::CDataFiles(), fallback, environment, imported};
 };
 
 TEST_F(HandOverConvert, StandardFileGivesEveryPcAndThisPcEntriesWithTheirFields) {

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "foundation/envelope/envelope.h"
+#include "productdata/datafolder/path_mgr.h"
 #include "productdata/exceptions/exceptions.h"
 #include "productdata/handover/handover_io.h"
 #include "productdata/handover/handover_manager.h"
 #include "productdata/handover/tests/handover_test_support.h"
+#include "productdata/recordfile/tests/fake_file_system.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ class HandOverRead : public ::testing::Test {
   CFakeFallbackKey fallback;
   CFakeEnvironment environment;
   Quorvel::ExportTime::CImportedManager imported;
-  CManager manager{SystemFileSystem(), fallback, environment, imported};
+  CManager manager{Quorvel::RecordFile::CDataFiles(), fallback, environment, imported};
 };
 
 void ExpectStandardBody(const V2::CData& record) {
@@ -206,6 +208,45 @@ TEST(HandOverKeyMap, ConflictsAcrossOverlappingGroups) {
       EXPECT_FALSE(map.Add(c.secondGroup, entry(c.second))) << c.what;
     }
   }
+}
+
+// A user may turn the maker or the data folder into a link; the files behind it are neither read
+// nor deleted.
+TEST(HandOverLinks, FilesBehindALinkAreNeitherReadNorDeleted) {
+  const CQuorvelPathMgr paths;
+  const std::string root = paths.GetCommonAppDataFolderPath();
+  RecordFileTest::CFakeFileSystem fs;
+  const std::string install = paths.GetInstallSettingFilePath();
+  const std::string download = paths.GetDownLoadSettingFilePath();
+  CFakeFallbackKey fallback;
+  CFakeEnvironment environment;
+  Quorvel::ExportTime::CImportedManager imported;
+  CManager manager{fs.Files(root), fallback, environment, imported};
+  const Quorvel::MachineID::CData local = LocalMachine();
+  for (const RecordFileTest::CLinkCase& c : RecordFileTest::LinkCases(paths.GetMakerFolderPath(), paths.GetDataFolderPath())) {
+    SCOPED_TRACE(c.what);
+    fs.folders = {root, paths.GetMakerFolderPath(), paths.GetDataFolderPath()};
+    fs.Put(install, LoadGolden("v2_standard.dat"));
+    fs.Put(download, LoadGolden("download_101.dat"));
+    V2::CData record;
+    EXPECT_NO_THROW(manager.ReadPackage(install, record, &local, &local));
+    fs.Link(c.linked);
+    try {
+      manager.ReadPackage(install, record, &local, &local);
+      ADD_FAILURE() << "read through the link";
+    } catch (const Quorvel::CException& e) {
+      EXPECT_EQ(e.Value(), Quorvel::CException::kMalformed);
+    }
+    manager.DeleteInstallSetting();
+    manager.DeleteDownloadSetting();
+    EXPECT_TRUE(fs.Has(install));
+    EXPECT_TRUE(fs.Has(download));
+    fs.linkedFolders.clear();
+  }
+  fs.folders = {root, paths.GetMakerFolderPath(), paths.GetDataFolderPath()};
+  manager.DeleteInstallSetting();
+  manager.DeleteDownloadSetting();
+  EXPECT_TRUE(fs.files.empty());
 }
 
 }  // namespace

@@ -139,8 +139,7 @@ class ImportedFile : public ::testing::Test {
 
   Quorvel::MachineID::CData machine;
   CFixedClock clock;
-  CImportedManager manager{Quorvel::RecordFile::SystemFileSystem(), CQuorvelPathMgr().GetCommonAppDataFolderPath(),
-                           Quorvel::DataFolder::SystemFolderCreator(), clock};
+  CImportedManager manager{Quorvel::RecordFile::CDataFiles(), clock};
 };
 
 TEST_F(ImportedFile, MissingFileReadsAsFailureAndLeavesTheOutput) {

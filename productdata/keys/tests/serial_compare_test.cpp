@@ -1,5 +1,4 @@
-#include "productdata/keys/serial_compare.h"
-
+// Serials of key identities compare without regard to the case of their single-byte letters.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -20,8 +19,8 @@ class SerialCompare : public ::testing::TestWithParam<SerialCase> {};
 
 TEST_P(SerialCompare, MatchesExpectation) {
   const SerialCase& c = GetParam();
-  EXPECT_EQ(Quorvel::Keys::SerialEqualsIgnoreCase(c.a, c.b), c.equal) << c.name;
-  EXPECT_EQ(Quorvel::Keys::SerialEqualsIgnoreCase(c.b, c.a), c.equal) << c.name << " (swapped)";
+  EXPECT_EQ(CUsbInfoData(1, 2, c.a) == CUsbInfoData(1, 2, c.b), c.equal) << c.name;
+  EXPECT_EQ(CUsbInfoData(1, 2, c.b) == CUsbInfoData(1, 2, c.a), c.equal) << c.name << " (swapped)";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "productdata/keys/usb_device_identities.h"
 #include "productdata/keys/usb_info_data_list.h"
 #include "productdata/keys/usb_list_manager.h"
 #include "productdata/keys/usb_location_list.h"
@@ -121,6 +122,34 @@ TEST(CTree, CopiesDeeply) {
   EXPECT_TRUE(fresh.GetLocation().GetValue().empty());
   EXPECT_EQ(fresh.GetLocation().GetData(), 0u);
   EXPECT_TRUE(fresh.GetLocation().GetChildren().empty());
+}
+
+// What the enumerator thread found, as the identities the core matches keys against.
+TEST(GetUsbInfoList, GivesEachDevicesIdentityInOrderInPlaceOfWhatWasThere) {
+  struct CThread {
+    std::vector<USB::CEnumeratorData> GetDeviceList() {
+      USB::CEnumeratorData second;
+      second.vendorId = 2;
+      second.productId = 20;
+      second.serial = "second";
+      second.manufacturer = "not part of an identity";
+      USB::CEnumeratorData first;
+      first.vendorId = 1;
+      first.serial = "first";
+      return {second, first};
+    }
+  } thread;
+  CUsbInfoDataList list;
+  list.AddTail(CUsbInfoData(9, 9, "old"));
+  Quorvel::USB::GetUsbInfoList(thread, list);
+  ASSERT_EQ(list.GetCount(), 2u);
+  auto it = list.begin();
+  EXPECT_EQ(it->GetVendorId(), 2);
+  EXPECT_EQ(it->GetProductId(), 20);
+  EXPECT_EQ(it->GetSerial(), "second");
+  ++it;
+  EXPECT_EQ(it->GetVendorId(), 1);
+  EXPECT_EQ(it->GetSerial(), "first");
 }
 
 }  // namespace

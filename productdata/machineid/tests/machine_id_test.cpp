@@ -4,12 +4,12 @@
 
 #include <functional>
 
+#include "foundation/envelope/seal.h"
 #include "foundation/io/container_writer.h"
 #include "foundation/io/memory_reader.h"
 #include "foundation/secure/random.h"
 #include "productdata/machineid/data_file_key.h"
 #include "productdata/machineid/machine_id_io.h"
-#include "productdata/recordfile/sealed_payload.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST(MachineRecordReading, OnlyAWellSealedSixteenByteRecordUnderTheProvisionedKe
   Bytes otherKey = key;
   otherKey[0] ^= 1;
   const Bytes payload = Serialized(Sample());
-  const Bytes sealed = Quorvel::RecordFile::SealPayload(payload, key);
+  const Bytes sealed = IO::EncryptHash::Seal(key, payload);
   Bytes damaged = sealed;
   damaged[20] ^= 0x80;
   const auto give = [](Bytes bytes) { return [bytes](Bytes& out) { out = bytes; }; };
@@ -120,8 +120,8 @@ TEST(MachineRecordReading, OnlyAWellSealedSixteenByteRecordUnderTheProvisionedKe
       {"no record", missing, give(key), 0},
       {"damaged record", give(damaged), give(key), 0},
       {"shorter than a block", give(Bytes(sealed.begin(), sealed.begin() + 15)), give(key), 0},
-      {"payload of 15 bytes", give(Quorvel::RecordFile::SealPayload(Bytes(payload.begin(), payload.end() - 1), key)), give(key), 0},
-      {"payload of 17 bytes", give(Quorvel::RecordFile::SealPayload([&] { Bytes b = payload; b.push_back(1); return b; }(), key)), give(key), 0},
+      {"payload of 15 bytes", give(IO::EncryptHash::Seal(key, Bytes(payload.begin(), payload.end() - 1))), give(key), 0},
+      {"payload of 17 bytes", give(IO::EncryptHash::Seal(key, [&] { Bytes b = payload; b.push_back(1); return b; }())), give(key), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -138,7 +138,7 @@ TEST(MachineRecordReading, ParserErrorsKeepTheirOwnType) {
   const Bytes key = RandomKey();
   Bytes payload = Serialized(Sample());
   payload.push_back(0);
-  const Bytes sealed = Quorvel::RecordFile::SealPayload(payload, key);
+  const Bytes sealed = IO::EncryptHash::Seal(key, payload);
   CFakeStore store;
   store.record = [&](Bytes& out) { out = sealed; };
   store.key = [&](Bytes& out) { out = key; };

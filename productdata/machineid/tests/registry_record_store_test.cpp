@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "foundation/envelope/seal.h"
 #include "foundation/io/container_writer.h"
 #include "foundation/secure/random.h"
 #include "productdata/machineid/machine_id_io.h"
 #include "productdata/machineid/registry_record_store.h"
-#include "productdata/recordfile/sealed_payload.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_F(RegistryRecordStore, PlantedRecordIsReadFromTheSixtyFourBitView) {
     serializer->Serialize();
   }
   Plant(sealingKey.keyPath, sealingKey.valueName.c_str(), key);
-  Plant(record.keyPath, record.valueName.c_str(), Quorvel::RecordFile::SealPayload(payload, key));
+  Plant(record.keyPath, record.valueName.c_str(), IO::EncryptHash::Seal(key, payload));
 
   CRegistryRecordStore store(record, sealingKey);
   CData read;

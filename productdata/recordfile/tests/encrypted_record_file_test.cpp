@@ -39,14 +39,14 @@ class RecordFileTestBase : public ::testing::Test {
   }
 
   void Write(const CData& content, const CData& key, OnWriteFailure onFailure = OnWriteFailure::kKeepPrevious) {
-    CEncryptedRecordFile file(kPath, key, fs, kRoot);
+    CEncryptedRecordFile file(kPath, key, fs.Files(kRoot));
     Object::CObject<Quorvel::MachineID::CSerializer> serializer(new Quorvel::MachineID::CSerializer(&content));
     file.Write(*serializer, onFailure);
   }
 
   CData Read(const CData& key) {
     CData out;
-    CEncryptedRecordFile file(kPath, key, fs, kRoot);
+    CEncryptedRecordFile file(kPath, key, fs.Files(kRoot));
     Object::CObject<Quorvel::MachineID::CParser> parser(new Quorvel::MachineID::CParser(&out));
     file.Read(*parser);
     return out;
@@ -101,7 +101,7 @@ TEST_F(RecordFileTestBase, FailedWriteKeepsThePreviousFileAndRemovesTheNewOne) {
   Write(Record(1), key);
   const std::vector<unsigned char> before = fs.Bytes(kPath);
   {
-    CEncryptedRecordFile file(kPath, key, fs, kRoot);
+    CEncryptedRecordFile file(kPath, key, fs.Files(kRoot));
     Object::CObject<CFailingSerializer> failing(new CFailingSerializer());
     EXPECT_ANY_THROW(file.Write(*failing));
   }

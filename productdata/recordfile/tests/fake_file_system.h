@@ -1,5 +1,6 @@
 // An in-memory file system that can plant links and hard links and hold a file open for reading,
-// for the decisions that Wine's file system cannot show.
+// for the decisions that Wine's file system cannot show (it has no junctions). It creates the
+// data folder's levels too, so that one planted link is seen by every path.
 #pragma once
 
 #include <cstring>
@@ -9,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "productdata/datafolder/folder_chain.h"
+#include "productdata/recordfile/data_files.h"
 #include "productdata/recordfile/file_system.h"
 
 namespace RecordFileTest {
 
 using namespace Quorvel::RecordFile;
 
-class CFakeFileSystem : public IFileSystem {
+class CFakeFileSystem : public IFileSystem, public Quorvel::DataFolder::IFolderCreator {
  public:
   struct Node {
     std::vector<unsigned char> bytes;
@@ -23,6 +26,7 @@ class CFakeFileSystem : public IFileSystem {
     std::uint32_t linkCount = 1;
     std::uint64_t reportedSize = 0;  // 0: the real size
     int readers = 0;
+    bool exclusive = false;  // a new file while its creator has it open
   };
 
   std::map<std::string, std::shared_ptr<Node>> files;
@@ -36,6 +40,29 @@ class CFakeFileSystem : public IFileSystem {
   std::multiset<std::string> pinnedWhileReplacing;
   // Links that a new file has, as if someone had linked to it at once.
   std::uint32_t newFileLinks = 1;
+
+  // Turns a folder into a link, as a user who may change its parent could; and back.
+  void Link(const std::string& folder) {
+    folders.erase(folder);
+    linkedFolders = {folder};
+  }
+  void Unlink(const std::string& folder) {
+    linkedFolders.erase(folder);
+    folders.insert(folder);
+  }
+
+  // The data files below `guardRoot` as this fake holds them.
+  CDataFiles Files(const std::string& guardRoot) { return CDataFiles(*this, guardRoot, *this); }
+
+  // Folder creation: every folder made, in order, and whether it got the data folder's list.
+  std::vector<std::pair<std::string, bool>> foldersCreated;
+  bool Exists(const std::string& path) override { return Query(path).exists; }
+  bool Create(const std::string& path, bool withDataFolderSecurity) override {
+    foldersCreated.emplace_back(path, withDataFolderSecurity);
+    if (Query(path).exists) return false;
+    folders.insert(path);
+    return true;
+  }
 
   void Put(const std::string& path, std::vector<unsigned char> bytes) {
     auto node = std::make_shared<Node>();
@@ -84,9 +111,11 @@ class CFakeFileSystem : public IFileSystem {
     CFile(CFakeFileSystem& fs, std::string path, std::shared_ptr<Node> node, bool reader)
         : m_fs(fs), m_path(std::move(path)), m_node(std::move(node)), m_reader(reader) {
       if (m_reader) ++m_node->readers;
+      m_node->exclusive = !m_reader;
     }
     ~CFile() override {
       if (m_reader) --m_node->readers;
+      if (!m_reader) m_node->exclusive = false;
       if (m_deleteOnClose && m_fs.files.count(m_path) && m_fs.files[m_path] == m_node) m_fs.files.erase(m_path);
     }
     bool Facts(FileFacts& out) override {
@@ -159,7 +188,23 @@ class CFakeFileSystem : public IFileSystem {
   }
 
   FsError Delete(const std::string& path) override {
-    return files.erase(path) ? FsError::kNone : FsError::kNotFound;
+    auto found = files.find(path);
+    if (found == files.end()) return FsError::kNotFound;
+    // Held by a writer that did not share it.
+    if (found->second->exclusive) return FsError::kSharing;
+    files.erase(found);
+    return FsError::kNone;
+  }
+
+  std::vector<std::string> ListNames(const std::string& folder) override {
+    std::vector<std::string> names;
+    const std::string prefix = folder + "\\";
+    for (const auto& file : files) {
+      if (file.first.compare(0, prefix.size(), prefix) == 0 && file.first.find('\\', prefix.size()) == std::string::npos) {
+        names.push_back(file.first.substr(prefix.size()));
+      }
+    }
+    return names;
   }
 
   void Wait(unsigned milliseconds) override {
@@ -169,5 +214,14 @@ class CFakeFileSystem : public IFileSystem {
     }
   }
 };
+
+// The levels below the root that a user may turn into links, as a table of cases.
+struct CLinkCase {
+  const char* what;
+  std::string linked;
+};
+inline std::vector<CLinkCase> LinkCases(const std::string& makerFolder, const std::string& dataFolder) {
+  return {{"maker folder", makerFolder}, {"data folder", dataFolder}};
+}
 
 }  // namespace RecordFileTest

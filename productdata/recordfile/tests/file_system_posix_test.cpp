@@ -29,14 +29,14 @@ class PosixRecordFile : public ::testing::Test {
 
   void Write(const std::string& path) {
     CData content;
-    CEncryptedRecordFile file(path, key, SystemFileSystem(), root);
+    CEncryptedRecordFile file(path, key, CDataFiles(SystemFileSystem(), root, Quorvel::DataFolder::SystemFolderCreator()));
     Object::CObject<Quorvel::MachineID::CSerializer> serializer(new Quorvel::MachineID::CSerializer(&content));
     file.Write(*serializer);
   }
 
   CFileException::Kind ReadFailure(const std::string& path) {
     CData out;
-    CEncryptedRecordFile file(path, key, SystemFileSystem(), root);
+    CEncryptedRecordFile file(path, key, CDataFiles(SystemFileSystem(), root, Quorvel::DataFolder::SystemFolderCreator()));
     Object::CObject<Quorvel::MachineID::CParser> parser(new Quorvel::MachineID::CParser(&out));
     try {
       file.Read(*parser);

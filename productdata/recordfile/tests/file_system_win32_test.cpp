@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,28 +36,17 @@ class Win32RecordFile : public ::testing::Test {
     ::RemoveDirectoryA(root.c_str());
   }
 
-  std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found{};
-    HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-      const std::string name = found.cFileName;
-      if (name != "." && name != "..") names.push_back(name);
-    } while (::FindNextFileA(search, &found));
-    ::FindClose(search);
-    return names;
-  }
+  std::vector<std::string> Names() { return SystemFileSystem().ListNames(folder); }
 
   void Write(const CData& content) {
-    CEncryptedRecordFile file(path, key, SystemFileSystem(), root);
+    CEncryptedRecordFile file(path, key, CDataFiles(SystemFileSystem(), root, Quorvel::DataFolder::SystemFolderCreator()));
     Object::CObject<Quorvel::MachineID::CSerializer> serializer(new Quorvel::MachineID::CSerializer(&content));
     file.Write(*serializer);
   }
 
   CData Read() {
     CData out;
-    CEncryptedRecordFile file(path, key, SystemFileSystem(), root);
+    CEncryptedRecordFile file(path, key, CDataFiles(SystemFileSystem(), root, Quorvel::DataFolder::SystemFolderCreator()));
     Object::CObject<Quorvel::MachineID::CParser> parser(new Quorvel::MachineID::CParser(&out));
     file.Read(*parser);
     return out;
@@ -125,6 +115,31 @@ TEST_F(Win32RecordFile, CreateNewNeverOpensAnExistingName) {
   EXPECT_EQ(SystemFileSystem().CreateNew(path, error), nullptr);
   EXPECT_EQ(error, FsError::kExists);
   EXPECT_EQ(Read(), Content(1));
+}
+
+TEST_F(Win32RecordFile, TheNextSaveRemovesALeftoverUnlessASaveStillHoldsIt) {
+  const std::string leftover = path + ".00112233445566ff.tmp";
+  const std::string held = path + ".ffeeddccbbaa9988.tmp";
+  const std::string foreign = folder + "\\Imported.dat.00112233445566ff.tmp";
+  for (const std::string& name : {leftover, held, foreign}) {
+    HANDLE file = ::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
+    ::CloseHandle(file);
+  }
+  // A save that is still running holds its new file without sharing it.
+  HANDLE running = ::CreateFileA(held.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(running, INVALID_HANDLE_VALUE);
+  Write(Content(1));
+  std::vector<std::string> names = Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Imported.dat.00112233445566ff.tmp", "setting.dat",
+                                             "setting.dat.ffeeddccbbaa9988.tmp"}));
+  ::CloseHandle(running);
+  Write(Content(2));
+  names = Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Imported.dat.00112233445566ff.tmp", "setting.dat"}));
+  EXPECT_EQ(Read(), Content(2));
 }
 
 // Wine lets a held folder be renamed (it does not check the share mode there), so only the

@@ -12,19 +12,9 @@ namespace {
 
 using namespace Quorvel::Setting;
 
-class CCountingCreator : public Quorvel::DataFolder::IFolderCreator {
- public:
-  int calls = 0;
-  bool Exists(const std::string&) override {
-    ++calls;
-    return true;
-  }
-  bool Create(const std::string&, bool) override { return true; }
-};
-
 class SettingsManagerFake : public ::testing::Test {
  protected:
-  SettingsManagerFake() : manager(fs, CQuorvelPathMgr().GetCommonAppDataFolderPath(), creator) {
+  SettingsManagerFake() : manager(fs.Files(CQuorvelPathMgr().GetCommonAppDataFolderPath())) {
     Quorvel::MachineID::CData record;
     record.words = {0x1234, 0xABCD, 0x0001, 0xFFFF, 0x8000, 0x0F0F, 0x5A5A, 0x0042};
     manager.SetMachineRecord(record);
@@ -32,7 +22,6 @@ class SettingsManagerFake : public ::testing::Test {
   std::string Path() const { return CQuorvelPathMgr().GetSettingFilePath(); }
 
   RecordFileTest::CFakeFileSystem fs;
-  CCountingCreator creator;
   CManager manager;
   const int migrate = 1;
 };
@@ -41,7 +30,7 @@ TEST_F(SettingsManagerFake, FailedSaveKeepsTheFileItReplaces) {
   V3::CData data;
   SettingsTest::FillKnown(data);
   ASSERT_EQ(manager.Save(data), 1);
-  EXPECT_GT(creator.calls, 0) << "the data folder is made first";
+  EXPECT_FALSE(fs.foldersCreated.empty()) << "the data folder is made first";
   const std::vector<unsigned char> saved = fs.Bytes(Path());
   fs.failWrites = true;
   data.keyList.RemoveAll();

@@ -12,6 +12,7 @@
 #include "productdata/datafolder/path_mgr.h"
 #include "productdata/exceptions/exceptions.h"
 #include "productdata/recordfile/encrypted_record_file.h"
+#include "productdata/recordfile/tests/fake_file_system.h"
 #include "productdata/signin/last_signin.h"
 #include "productdata/signin/onetime_manager.h"
 
@@ -137,6 +138,32 @@ TEST(OneTimeRecord, RefusedRecordsLeaveTheTargetAlone) {
   }
 }
 
+// A serial is a byte string as in the settings: written up to its first NUL, read back up to it.
+TEST(SignInRecords, SerialsFollowTheSettingsStringRule) {
+  const std::string withNul("SN1\0X", 5);
+  V1::CData data = Sample(1, u"pw");
+  data.keys.RemoveAll();
+  data.keys.AddTail(CUsbInfoData(0x1234, 0x5678, withNul));
+  EXPECT_EQ(Serialize(data), Expected(data.account, u"pw", 1));
+
+  Bytes stored = Expected(u"a", u"b", 1);
+  stored.resize(stored.size() - 7);  // the serial's count and bytes
+  stored.insert(stored.end(), {5, 0, 0, 0, 'S', 'N', '1', 0, 'X'});
+  V1::CData back;
+  Parse(stored, back);
+  ASSERT_EQ(back.keys.GetCount(), 1u);
+  EXPECT_EQ(back.keys.begin()->GetSerial(), "SN1");
+
+  Quorvel::LastSignIn::CRecord record;
+  record.keys.AddTail(CUsbInfoData(0x1234, 0x5678, withNul));
+  Bytes written;
+  Object::CObject<Quorvel::LastSignIn::V1::CSerializer> serializer(new Quorvel::LastSignIn::V1::CSerializer(&record));
+  serializer->Output().Reset(new IO::CStreamWriterSTLContainerImpl<Bytes>(&written));
+  serializer->Serialize();
+  const Bytes expected = {0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x34, 0x12, 0x78, 0x56, 3, 0, 0, 0, 'S', 'N', '1'};
+  EXPECT_EQ(written, expected);
+}
+
 class SignInFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -190,8 +217,7 @@ TEST_F(SignInFiles, OneTimeFailedProtectionLeavesNoFile) {
     bool Protect(const std::string&) override { return false; }
   } refusing;
   ASSERT_EQ(manager.Write(Sample(1, u"old")), 1);
-  CIOManager failing(SystemFileSystem(), paths.GetCommonAppDataFolderPath(), Quorvel::DataFolder::SystemFolderCreator(),
-                     refusing);
+  CIOManager failing(Quorvel::RecordFile::CDataFiles(), refusing);
   failing.SetMachineID(machine);
   EXPECT_EQ(failing.Write(Sample(1, u"new")), 0);
   EXPECT_FALSE(Exists(paths.GetOneTimeFilePath())) << "a failed update must not leave the old sign-in behind";
@@ -211,8 +237,7 @@ TEST_F(SignInFiles, OneTimeNewFileIsProtectedBeforeItReplacesTheOld) {
     }
   } recorder;
   recorder.target = paths.GetOneTimeFilePath();
-  CIOManager recorded(SystemFileSystem(), paths.GetCommonAppDataFolderPath(), Quorvel::DataFolder::SystemFolderCreator(),
-                      recorder);
+  CIOManager recorded(Quorvel::RecordFile::CDataFiles(), recorder);
   recorded.SetMachineID(machine);
   ASSERT_EQ(recorded.Write(Sample(1, u"secret")), 1);
   ASSERT_EQ(recorder.paths.size(), 1u);
@@ -252,6 +277,54 @@ TEST_F(SignInFiles, LastSignInIsWrittenSealedAndDeleted) {
   EXPECT_NE(Quorvel::LastSignIn::Delete(), 0);
   EXPECT_FALSE(Exists(paths.GetSignInFilePath()));
   EXPECT_EQ(Quorvel::LastSignIn::Delete(), 0);
+}
+
+// Over a file system that can plant links: the sign-in records hold their folders as every data
+// file does, and are never deleted through a link.
+class SignInLinks : public ::testing::Test {
+ protected:
+  SignInLinks() {
+    fs.folders = {root, paths.GetMakerFolderPath(), paths.GetDataFolderPath()};
+    manager.SetMachineID(machine);
+  }
+  struct : Quorvel::SignIn::IFileProtection {
+    bool Protect(const std::string&) override { return true; }
+  } protection;
+  CQuorvelPathMgr paths;
+  const std::string root = paths.GetCommonAppDataFolderPath();
+  RecordFileTest::CFakeFileSystem fs;
+  Quorvel::MachineID::CData machine;
+  CIOManager manager{fs.Files(root), protection};
+};
+
+TEST_F(SignInLinks, OneTimeSaveHoldsTheMakerAndDataFoldersUntilTheReplace) {
+  ASSERT_EQ(manager.Write(Sample(2, u"secret")), 1);
+  EXPECT_EQ(fs.pinnedWhileReplacing,
+            (std::multiset<std::string>{paths.GetMakerFolderPath(), paths.GetDataFolderPath()}));
+  EXPECT_TRUE(fs.pinnedNow.empty());
+}
+
+TEST_F(SignInLinks, NeitherRecordIsDeletedThroughALink) {
+  for (const RecordFileTest::CLinkCase& c : RecordFileTest::LinkCases(paths.GetMakerFolderPath(), paths.GetDataFolderPath())) {
+    SCOPED_TRACE(c.what);
+    fs.Put(paths.GetOneTimeFilePath(), {1});
+    fs.Put(paths.GetSignInFilePath(), {1});
+    fs.Link(c.linked);
+    EXPECT_EQ(manager.Delete(), 0);
+    EXPECT_EQ(Quorvel::LastSignIn::Delete(fs.Files(root)), 0);
+    EXPECT_TRUE(fs.Has(paths.GetOneTimeFilePath()));
+    EXPECT_TRUE(fs.Has(paths.GetSignInFilePath()));
+    // A refused save of either record deletes nothing there either.
+    EXPECT_EQ(manager.Write(Sample(1, u"x")), 0);
+    Quorvel::LastSignIn::CRecord record;
+    EXPECT_EQ(Quorvel::LastSignIn::Write(machine, record, fs.Files(root)), 0);
+    EXPECT_TRUE(fs.Has(paths.GetOneTimeFilePath()));
+    EXPECT_TRUE(fs.Has(paths.GetSignInFilePath()));
+    fs.Unlink(c.linked);
+  }
+  EXPECT_NE(manager.Delete(), 0);
+  EXPECT_NE(Quorvel::LastSignIn::Delete(fs.Files(root)), 0);
+  EXPECT_TRUE(fs.files.empty());
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/envelope/seal.h"
 #include "productdata/datafolder/folder_chain.h"
 #include "productdata/datafolder/path_mgr.h"
 #include "productdata/handover/tests/handover_test_support.h"
-#include "productdata/recordfile/sealed_payload.h"
 #include "productdata/startup/startup_import.h"
 
 #ifndef _WIN32
@@ -30,6 +30,9 @@ using RecordFile::SystemFileSystem;
 class CNoCreateFileSystem : public RecordFile::IFileSystem {
  public:
   RecordFile::PathInfo Query(const std::string& path) override { return SystemFileSystem().Query(path); }
+  std::unique_ptr<RecordFile::IPinnedFolder> PinFolder(const std::string& path, RecordFile::PathInfo& info) override {
+    return SystemFileSystem().PinFolder(path, info);
+  }
   std::unique_ptr<RecordFile::IFile> OpenForRead(const std::string& path, FsError& error) override {
     return SystemFileSystem().OpenForRead(path, error);
   }
@@ -38,6 +41,7 @@ class CNoCreateFileSystem : public RecordFile::IFileSystem {
     return nullptr;
   }
   FsError Delete(const std::string& path) override { return SystemFileSystem().Delete(path); }
+  std::vector<std::string> ListNames(const std::string& folder) override { return SystemFileSystem().ListNames(folder); }
   void Wait(unsigned milliseconds) override { SystemFileSystem().Wait(milliseconds); }
 };
 
@@ -74,7 +78,7 @@ class CPlantedRecordStore : public MachineID::IMachineRecordStore {
       payload.push_back(static_cast<unsigned char>(word));
       payload.push_back(static_cast<unsigned char>(word >> 8));
     }
-    m_sealed = RecordFile::SealPayload(payload, m_key);
+    m_sealed = IO::EncryptHash::Seal(m_key, payload);
   }
   void ReadSealedRecord(Secure::STL::ByteVector& out) override {
     if (!present) throw 2L;
@@ -162,9 +166,8 @@ class StartupImport : public ::testing::Test {
   CFakeEnvironment environment;
   CFixedClock clock;
   Setting::CManager settings;
-  ExportTime::CImportedManager imported{SystemFileSystem(), paths.GetCommonAppDataFolderPath(),
-                                        DataFolder::SystemFolderCreator(), clock};
-  CThrowingHandOver handOver{SystemFileSystem(), fallback, environment, imported};
+  ExportTime::CImportedManager imported{RecordFile::CDataFiles(), clock};
+  CThrowingHandOver handOver{RecordFile::CDataFiles(), fallback, environment, imported};
 };
 
 TEST_F(StartupImport, WithoutHandOverFilesOnlyTheSettingsAreLoadedAndTheDownloadFileStays) {
@@ -262,7 +265,8 @@ TEST_F(StartupImport, FailedSaveKeepsTheFileAndEndsTheSequence) {
   Plant("v2_standard.dat", paths.GetInstallSettingFilePath());
   Plant("download_101.dat", paths.GetDownLoadSettingFilePath());
   CNoCreateFileSystem noCreate;
-  Setting::CManager failingSettings(noCreate, paths.GetCommonAppDataFolderPath(), DataFolder::SystemFolderCreator());
+  Setting::CManager failingSettings(
+      RecordFile::CDataFiles(noCreate, paths.GetCommonAppDataFolderPath(), DataFolder::SystemFolderCreator()));
   Startup::CStartupParts parts{failingSettings, handOver, imported};
   Setting::V3::CData current;
   Startup::RunCoreStartupImport(machine, current, parts, [] { return false; });
@@ -277,8 +281,8 @@ TEST_F(StartupImport, FailedTimeStampWriteKeepsTheSettingsAndDeletesTheFile) {
   Plant("imported_t2_100.dat", paths.GetImportedFilePath());
   Plant("v2_standard.dat", paths.GetInstallSettingFilePath());
   CNoCreateFileSystem noCreate;
-  ExportTime::CImportedManager failingTimes(noCreate, paths.GetCommonAppDataFolderPath(),
-                                            DataFolder::SystemFolderCreator(), clock);
+  ExportTime::CImportedManager failingTimes(
+      RecordFile::CDataFiles(noCreate, paths.GetCommonAppDataFolderPath(), DataFolder::SystemFolderCreator()), clock);
   Startup::CStartupParts parts{settings, handOver, failingTimes};
   Setting::V3::CData current;
   Startup::RunCoreStartupImport(machine, current, parts, [] { return false; });
