@@ -19,16 +19,16 @@
 #include "productdata/protocol/cp_server.h"
 #include "productdata/protocol/cp_ui_client.h"
 #include "productdata/protocol/cp_ui_server_enumerator.h"
-#include "productdata/protocol/name_manager.h"
 #include "productdata/protocol/protocol_constants.h"
+#include "testing/agentprogram/agent_process.h"
 #include "testing/display/display_test_support.h"
 
 namespace {
 
 using namespace Quorvel::CredentialProviderUICommand;
 using Clock = std::chrono::steady_clock;
+using Testing::CAgentProcess;
 
-const std::wstring kCaption = L"Tavi \x30DF\x30EB\x30C0\x30F3" L"5 Pro";  // Tavi ミルダン5 Pro
 constexpr wchar_t kMask = 0x25CF;
 constexpr UINT kOrdersWaiting = WM_APP + 1;
 
@@ -50,71 +50,6 @@ std::string ShippedAgentPath() {
 }
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// One agent process, ended when the object goes.
-class CAgentProcess {
- public:
-  explicit CAgentProcess(const std::string& program) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    std::string command = "\"" + program + "\"";
-    if (!::CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &info))
-      return;
-    m_process = info.hProcess;
-    m_id = info.dwProcessId;
-    ::CloseHandle(info.hThread);
-  }
-  ~CAgentProcess() {
-    if (m_process == nullptr) return;
-    ::TerminateProcess(m_process, 0);
-    ::WaitForSingleObject(m_process, 5000);
-    ::CloseHandle(m_process);
-  }
-  CAgentProcess(const CAgentProcess&) = delete;
-  CAgentProcess& operator=(const CAgentProcess&) = delete;
-
-  std::uint32_t Id() const { return m_id; }
-  bool Running() const { return m_process != nullptr && ::WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT; }
-  // Waits for the process to end by itself; true when it did within the time.
-  bool EndsWithin(DWORD milliseconds) const {
-    return m_process != nullptr && ::WaitForSingleObject(m_process, milliseconds) == WAIT_OBJECT_0;
-  }
-  // Waits until the agent's pipe is there (or the agent has gone).
-  bool WaitForPipe(int milliseconds = 10000) const {
-    const std::u16string name = CNameManagerW::GetCPUIServerName(m_id);
-    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (Clock::now() < end && Running()) {
-      if (::WaitNamedPipeW(reinterpret_cast<LPCWSTR>(name.c_str()), 100)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  // The agent's hidden window: a child of the desktop, found among the top-level windows.
-  HWND HiddenWindow() const {
-    struct Search {
-      DWORD id;
-      HWND found;
-    } search{m_id, nullptr};
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(param);
-          DWORD process = 0;
-          ::GetWindowThreadProcessId(window, &process);
-          if (process != s->id || !(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) return TRUE;
-          s->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-  HWND Dialog(int timeoutMs) const { return DisplayTest::WaitForProcessWindow(m_id, kCaption, timeoutMs); }
-
- private:
-  HANDLE m_process = nullptr;
-  std::uint32_t m_id = 0;
-};
 
 class CProviderListener : public ICPServerEventListener {
  public:
@@ -193,9 +128,6 @@ class AgentProgram : public ::testing::Test {
     server.SetRequest(request);
     return client->ShowInputPassword(request);
   }
-  static void Post(const CAgentProcess& agent, UINT message, WPARAM wParam, LPARAM lParam = 0) {
-    ::PostMessageW(agent.HiddenWindow(), message, wParam, lParam);
-  }
   // Types into the dialog's password edit as a person does, and answers what the edit shows.
   static std::wstring TypeInto(HWND dialog, const std::wstring& text) {
     EXPECT_TRUE(DisplayTest::TypeText(text));
@@ -231,7 +163,7 @@ TEST_F(AgentProgram, AsTheProviderAndThePersonAtTheDesktopSeeIt) {
   EXPECT_EQ(agent.Dialog(1500), nullptr);
 
   // 3, 4. Locked: the dialog, in the foreground.
-  Post(agent, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 1);
+  agent.Post(WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 1);
   ASSERT_TRUE(Show(Request(kDialogKeyAndPassword)));
   HWND dialog = agent.Dialog(10000);
   ASSERT_NE(dialog, nullptr);
@@ -277,14 +209,14 @@ TEST_F(AgentProgram, AsTheProviderAndThePersonAtTheDesktopSeeIt) {
   EXPECT_EQ(listener.Answers().size(), 1u);
 
   // 9. Unlocked, or disconnected: no dialog.
-  Post(agent, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 1);
+  agent.Post(WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 1);
   ASSERT_TRUE(Show(Request(kDialogKeyAndPassword)));
   EXPECT_EQ(agent.Dialog(1500), nullptr);
-  Post(agent, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 1);
-  Post(agent, WM_WTSSESSION_CHANGE, WTS_CONSOLE_DISCONNECT, 1);
+  agent.Post(WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 1);
+  agent.Post(WM_WTSSESSION_CHANGE, WTS_CONSOLE_DISCONNECT, 1);
   ASSERT_TRUE(Show(Request(kDialogKeyAndPassword)));
   EXPECT_EQ(agent.Dialog(1500), nullptr);
-  Post(agent, WM_WTSSESSION_CHANGE, WTS_CONSOLE_CONNECT, 1);
+  agent.Post(WM_WTSSESSION_CHANGE, WTS_CONSOLE_CONNECT, 1);
 
   // 11. A second agent started meanwhile ends at once, without a window, and the first serves on.
   {
@@ -319,11 +251,11 @@ TEST_F(AgentProgram, ForgedMessagesChangeNothing) {
   CAgentProcess agent(TestAgentPath());
   ASSERT_TRUE(agent.WaitForPipe());
   ASSERT_TRUE(Attach(agent));
-  Post(agent, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 1);
+  agent.Post(WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 1);
 
   // Without a dialog: a show with a made-up pointer and a cancel.
-  Post(agent, kOrdersWaiting, 1, 0x7654321);
-  Post(agent, kOrdersWaiting, 2, 0);
+  agent.Post(kOrdersWaiting, 1, 0x7654321);
+  agent.Post(kOrdersWaiting, 2, 0);
   EXPECT_EQ(agent.Dialog(1500), nullptr);
   EXPECT_TRUE(agent.Running());
 
@@ -331,10 +263,10 @@ TEST_F(AgentProgram, ForgedMessagesChangeNothing) {
   ASSERT_TRUE(Show(Request(kDialogKeyAndPassword)));
   HWND dialog = agent.Dialog(10000);
   ASSERT_NE(dialog, nullptr);
-  Post(agent, kOrdersWaiting, 2, 0);
-  Post(agent, kOrdersWaiting, 1, 0x7654321);
+  agent.Post(kOrdersWaiting, 2, 0);
+  agent.Post(kOrdersWaiting, 1, 0x7654321);
   // A close of the hidden window from outside is not obeyed either.
-  Post(agent, WM_CLOSE, 0, 0);
+  agent.Post(WM_CLOSE, 0, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   EXPECT_TRUE(::IsWindowVisible(dialog));
   EXPECT_TRUE(agent.Running());
