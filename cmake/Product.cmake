@@ -92,6 +92,24 @@ function(product_benchmark)
   set_property(GLOBAL APPEND PROPERTY PRODUCT_BENCHMARKS ${A_NAME})
 endfunction()
 
+# product_wine_benchmark(NAME <name> SOURCES ... [LIBS ...]) — a benchmark program of a
+# Windows configuration that times the shipped code under Wine against the test builds and the
+# fakes (so only where the test programs are built). It is no test: tools/bench builds the
+# target wine_benchmarks, which holds every such program, and runs each under Wine.
+function(product_wine_benchmark)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT PRODUCT_WINDOWS OR NOT PRODUCT_TESTS)
+    return()
+  endif()
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_link_libraries(${A_NAME} PRIVATE product_options ${A_LIBS})
+  if(NOT TARGET wine_benchmarks)
+    add_custom_target(wine_benchmarks)
+  endif()
+  add_dependencies(wine_benchmarks ${A_NAME})
+  set_property(GLOBAL APPEND PROPERTY PRODUCT_BENCHMARKS ${A_NAME})
+endfunction()
+
 # product_check_binary(TARGET <target> MACHINE x64|x86 [DEF file.def] [ALLOW dll ...])
 # Reads the built deliverable with objdump -p (tools/check-binary): machine type, the exports
 # the .def lists, and imports of system DLLs only (ALLOW names the outside host's own DLLs that
