@@ -43,6 +43,24 @@ function(product_test)
   set_tests_properties(${A_NAME} PROPERTIES TIMEOUT ${A_TIMEOUT} ${A_PROPERTIES})
 endfunction()
 
+# place_stand_in_agent(<test target>) puts a copy of the stand-in session agent
+# (testing/agentstub, TarnixUI.exe) beside a test program of the calling folder, where the
+# provider's agent discovery looks. Each program gets its own copy, so that programs running
+# side by side never find each other's agents.
+function(place_stand_in_agent target)
+  if(NOT PRODUCT_WINDOWS OR NOT PRODUCT_TESTS)
+    return()
+  endif()
+  set(copy "${CMAKE_CURRENT_BINARY_DIR}/TarnixUI.exe")
+  add_custom_command(OUTPUT "${copy}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:agentstub>" "${copy}"
+    DEPENDS agentstub
+    COMMENT "Stand-in agent beside ${target}"
+    VERBATIM)
+  add_custom_target(${target}_stand_in_agent DEPENDS "${copy}")
+  add_dependencies(${target} ${target}_stand_in_agent)
+endfunction()
+
 # product_fuzzer(NAME <name> SOURCES ... [LIBS ...])
 # A libFuzzer target. The native test run replays its saved corpus (fuzz/corpus/<name>);
 # tools/test also fuzzes it for a short, fixed time.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "credentialprovider/agentlink/cp_ui_manager_impl.h"
 #include "credentialprovider/core/core_gesture.h"
 #include "credentialprovider/platform/platform.h"
 #include "framework/ui_thread.h"
@@ -182,9 +183,6 @@ void CCoreImpl::OnGesturePosted() {
   if (m_enabled == 1) m_listeners.Fire(CEventMouseLButtonDownControlShift());
 }
 
-Object::CObject<ICPUIManager> CCoreImpl::CreateCPUIManager() {
-  // The link to the session agents is not part of this build yet.
-  return {};
-}
+Object::CObject<ICPUIManager> CCoreImpl::CreateCPUIManager() { return MakeCPUIManager(); }
 
 }  // namespace CredentialProvider

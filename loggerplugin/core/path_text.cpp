@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-namespace QuorvelLogger {
+#include "foundation/text/cp932.h"
 
-bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+namespace QuorvelLogger {
 
 size_t LastSeparator(std::string_view path) {
   size_t last = std::string_view::npos;
   for (size_t i = 0; i < path.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(path[i]);
-    if (IsCp932LeadByte(c)) {
+    if (Text::IsCp932LeadByte(c)) {
       ++i;  // the trail byte is never a separator
     } else if (c == '\\') {
       last = i;

@@ -9,8 +9,6 @@
 
 namespace QuorvelLogger {
 
-bool IsCp932LeadByte(unsigned char c);
-
 // Index of the last "\" that is a separator, or npos.
 size_t LastSeparator(std::string_view path);
 bool EndsWithSeparator(std::string_view path);

@@ -1,5 +1,6 @@
 #include "loggerplugin/plugin/settings_store.h"
 
+#include "foundation/text/cp932.h"
 #include "loggerplugin/core/path_text.h"
 #include "loggerplugin/core/record_texts.h"
 #include "loggerplugin/core/settings_text.h"
@@ -32,7 +33,7 @@ void CreateDirectoryPath(const std::string& path) {
   full += '\\';
   for (size_t i = 1; i < full.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(full[i]);
-    if (IsCp932LeadByte(c)) {
+    if (Text::IsCp932LeadByte(c)) {
       ++i;
       continue;
     }

@@ -15,13 +15,25 @@ CCPUIClient::CCPUIClient(std::string pipeName, std::uint32_t processId)
     : CCommandChannelClient(std::move(pipeName)), m_processId(processId) {}
 
 bool CCPUIClient::ConnectToAgent() {
-  if (!ConnectWithTimeout(kConnectTimeoutMs)) return false;
+  const std::uint32_t wait = m_deadline.Cut(kConnectTimeoutMs);
+  if (wait == 0 || !ConnectWithTimeout(wait)) return false;
   // A pipe's name only names a process id; any process may have created it first.
   if (GetServerProcessId() != m_processId) {
     Close();
     return false;
   }
   return true;
+}
+
+bool CCPUIClient::Exchange(const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& reply) {
+  const std::uint32_t wait = m_deadline.Cut(kReplyTimeoutMs);
+  if (wait == 0) {
+    // Nothing is left of the deadline: the connection is given up as a failed exchange is.
+    Close();
+    return false;
+  }
+  SetReplyTimeout(wait);
+  return CCommandChannelClient::Exchange(request, reply);
 }
 
 bool CCPUIClient::GetVersion(std::array<std::uint8_t, 16>& tag) { return CCPUIClientCommands(*this, m_text).GetVersion(tag); }

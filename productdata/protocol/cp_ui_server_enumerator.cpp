@@ -52,7 +52,9 @@ bool CCPUIServerEnumerator::Enumerate(std::vector<CAgentEndpoint>& agents) {
     if (m_processes->GetImagePath(id, image) && SamePathNoCase(image, m_agentPath)) candidates.push_back(id);
   }
   for (std::uint32_t id : candidates) {
+    if (m_deadline.HasPassed()) break;
     CCPUIClient client(id);
+    client.SetDeadline(m_deadline);
     std::array<std::uint8_t, 16> tag{};
     if (client.ConnectToAgent() && client.GetVersion(tag) && tag == kVersionTag) {
       agents.push_back({id, client.GetName()});

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "productdata/protocol/deadline.h"
 #include "productdata/protocol/process_source.h"
 
 namespace Quorvel::CredentialProviderUICommand {
@@ -29,6 +30,10 @@ class CCPUIServerEnumerator {
   explicit CCPUIServerEnumerator(std::string agentPath, std::unique_ptr<IProcessSource> processes = nullptr);
   virtual ~CCPUIServerEnumerator();
 
+  // Once `deadline` has passed, no further candidate is asked, and no wait on one lasts
+  // beyond it.
+  void SetDeadline(const CDeadline& deadline) { m_deadline = deadline; }
+
   // Fills `agents` with the agents that answered; true when there is at least one.
   virtual bool Enumerate(std::vector<CAgentEndpoint>& agents);
   // The pipe names only.
@@ -39,6 +44,7 @@ class CCPUIServerEnumerator {
  private:
   std::string m_agentPath;
   std::unique_ptr<IProcessSource> m_processes;
+  CDeadline m_deadline;
 };
 
 // The folder of `module`'s file, with a trailing backslash, followed by "TarnixUI.exe".

@@ -2,7 +2,15 @@
 //   serve   runs the agent's real command server (process-id attach check only: under Wine
 //           every process runs as one user). A ShowInputPassword of mode 1 or 2 is answered
 //           with the first user and the password "pw-" + its account; mode 3 is answered with a
-//           cancellation. Each event goes to the log file as a line.
+//           cancellation. Each event goes to the log file as a line, and so does each Attach
+//           and Detach that comes in ("attach", "detach").
+//   hold    the real server, which logs each show and cancel and answers nothing itself, as an
+//           agent whose user never types.
+//   delayed:<ms>
+//           as serve, but each answer leaves <ms> milliseconds after its show, whether or not
+//           a cancel came meanwhile (an answer already on its way when the cancel comes).
+//   stall-on-cancel
+//           as hold, but CancelInputPassword and Detach are never replied to ("stall <n>").
 //   silent  owns the agent's pipe, takes a connection and reads, and never answers.
 //   late    owns the agent's pipe and answers every request with a plain success, but only
 //           6500 ms after it came (later than the provider waits).
@@ -22,6 +30,7 @@
 
 #include "foundation/pipe/server_thread.h"
 #include "productdata/protocol/name_manager.h"
+#include "productdata/protocol/protocol_constants.h"
 #include "sessionagent/cp_ui_server.h"
 
 using namespace Quorvel::CredentialProviderUICommand;
@@ -64,23 +73,54 @@ class CMainQueue {
   std::deque<std::function<void()>> m_jobs;
 };
 
+std::uint32_t CommandOf(const std::vector<std::uint8_t>& message) {
+  if (message.size() < 4) return 0;
+  return static_cast<std::uint32_t>(message[0]) | static_cast<std::uint32_t>(message[1]) << 8 |
+         static_cast<std::uint32_t>(message[2]) << 16 | static_cast<std::uint32_t>(message[3]) << 24;
+}
+
+// What the stand-in does with a request, by its mode.
+struct CBehaviour {
+  bool answers = true;
+  DWORD answerDelayMs = 0;
+  bool stallsOnCancel = false;
+};
+
 class CStubServer : public CCPUIServer {
  public:
-  CStubServer() : CCPUIServer(std::make_unique<CProcessIdAttachPolicy>()) {}
+  explicit CStubServer(const CBehaviour& behaviour)
+      : CCPUIServer(std::make_unique<CProcessIdAttachPolicy>()), m_behaviour(behaviour) {}
   bool Create() override {
     const bool created = CCPUIServer::Create();
     if (created && g_ready != nullptr) SetEvent(g_ready);
     return created;
   }
+  void OnReceive(const std::vector<std::uint8_t>& message, std::uint32_t clientProcessId) override {
+    const std::uint32_t command = CommandOf(message);
+    if (m_behaviour.stallsOnCancel && (command == kAgentCancelInputPassword || command == kAgentDetach)) {
+      Log("stall " + std::to_string(command));
+      return;
+    }
+    if (command == kAgentAttach) Log("attach");
+    if (command == kAgentDetach) Log("detach");
+    CCPUIServer::OnReceive(message, clientProcessId);
+  }
+
+ private:
+  CBehaviour m_behaviour;
 };
 
 class CStubListener : public ICPUIServerEventListener {
  public:
-  CStubListener(CCPUIServerHandler& server, CMainQueue& queue) : m_server(server), m_queue(queue) {}
+  CStubListener(CCPUIServerHandler& server, CMainQueue& queue, const CBehaviour& behaviour)
+      : m_server(server), m_queue(queue), m_behaviour(behaviour) {}
   void OnShowInputPassword(const CInputPasswordParamW& request) override {
     Log("show " + std::to_string(request.GetMode()) + " " + std::to_string(request.GetUsers().size()));
+    if (!m_behaviour.answers) return;
     const CInputPasswordParamW copy = request;
-    m_queue.Post([this, copy] {
+    const DWORD delay = m_behaviour.answerDelayMs;
+    m_queue.Post([this, copy, delay] {
+      if (delay != 0) Sleep(delay);
       if (copy.GetMode() == 3 || copy.GetUsers().empty()) {
         Log(std::string("sent-cancel ") + (m_server.SendCancel() ? "ok" : "failed"));
         return;
@@ -99,6 +139,7 @@ class CStubListener : public ICPUIServerEventListener {
  private:
   CCPUIServerHandler& m_server;
   CMainQueue& m_queue;
+  CBehaviour m_behaviour;
 };
 
 bool InputClosed() {
@@ -109,10 +150,10 @@ bool InputClosed() {
   return !PeekNamedPipe(in, nullptr, 0, nullptr, &available, nullptr);
 }
 
-int Serve() {
-  CStubServer server;
+int Serve(const CBehaviour& behaviour) {
+  CStubServer server(behaviour);
   CMainQueue queue;
-  CStubListener listener(server, queue);
+  CStubListener listener(server, queue, behaviour);
   server.AddListener(&listener);
   auto thread = Pipe::Command::CServerThread::Start(server);
   if (!thread) return 2;
@@ -176,7 +217,12 @@ int main(int argc, char** argv) {
   g_log = argv[2];
   g_ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[3]);
   try {
-    if (mode == "serve") return Serve();
+    if (mode == "serve") return Serve({});
+    if (mode == "hold") return Serve({.answers = false});
+    if (mode.rfind("delayed:", 0) == 0) {
+      return Serve({.answerDelayMs = static_cast<DWORD>(std::stoul(mode.substr(8)))});
+    }
+    if (mode == "stall-on-cancel") return Serve({.answers = false, .stallsOnCancel = true});
     if (mode == "silent") return Silent();
     if (mode == "late") return Late();
     if (mode == "nopipe") return NoPipe();

@@ -82,6 +82,18 @@ TEST_F(CoreStart, RemovesWhatCutShortSavesLeftBeside) {
   ::DeleteFileA(lookalike.c_str());
 }
 
+TEST_F(CoreStart, GivesEachPasswordDialogALinkOfItsOwnToTheAgents) {
+  CCoreImpl& core = NewCore();
+  Object::CObject<CredentialProvider::ICPUIManager> first = core.CreateCPUIManager();
+  Object::CObject<CredentialProvider::ICPUIManager> second = core.CreateCPUIManager();
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second);
+  EXPECT_NE(first.Get(), second.Get());
+  // No agent runs beside this program: the link says so and leaves nothing running.
+  EXPECT_EQ(first->Start(nullptr), 0);
+  first->Stop();
+}
+
 TEST_F(CoreStart, AppliesTheInstallFileOnlyWhenNobodyIsSignedIn) {
   for (const bool signedIn : {true, false}) {
     SCOPED_TRACE(signedIn ? "someone signed in" : "nobody signed in");

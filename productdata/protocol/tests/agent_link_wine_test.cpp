@@ -6,9 +6,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,82 +18,15 @@
 #include "productdata/protocol/name_manager.h"
 #include "productdata/protocol/protocol_constants.h"
 #include "testing/pipepeer/streaming_server.h"
+#include "testing/agentstub/stand_in_agent.h"
 
 namespace {
 
 using namespace Quorvel::CredentialProviderUICommand;
 using Clock = std::chrono::steady_clock;
 
-std::string ModuleFolder() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path);
-  return folder.substr(0, folder.rfind('\\') + 1);
-}
-
-std::string TempFolder() {
-  char path[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, path);
-  return path;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// One stand-in agent process, ended when the object goes.
-class CAgent {
- public:
-  CAgent(const std::string& program, const std::string& mode) {
-    static std::atomic<int> counter{0};
-    const std::string tag = std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++);
-    m_log = TempFolder() + "protocol-wine-agent-" + tag + ".log";
-    DeleteFileA(m_log.c_str());
-    const std::string eventName = "protocol-wine-agent-ready-" + tag;
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
-    std::string command = "\"" + program + "\" " + mode + " \"" + m_log + "\" " + eventName;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    if (CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-      m_process = info.hProcess;
-      m_id = info.dwProcessId;
-      CloseHandle(info.hThread);
-      const HANDLE waits[2] = {ready, m_process};
-      m_ready = WaitForMultipleObjects(2, waits, FALSE, 20000) == WAIT_OBJECT_0;
-    }
-    CloseHandle(ready);
-  }
-  ~CAgent() { Stop(); }
-  void Stop() {
-    if (m_process == nullptr) return;
-    TerminateProcess(m_process, 0);
-    WaitForSingleObject(m_process, 5000);
-    CloseHandle(m_process);
-    m_process = nullptr;
-  }
-  bool Ready() const { return m_ready; }
-  std::uint32_t Id() const { return m_id; }
-  // Waits until the log holds `line`.
-  bool LogHas(const std::string& line, int milliseconds = 5000) const {
-    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-      if (ReadAll(m_log).find(line + "\n") != std::string::npos) return true;
-      Sleep(20);
-    } while (Clock::now() < end);
-    return false;
-  }
-  std::string Log() const { return ReadAll(m_log); }
-
- private:
-  HANDLE m_process = nullptr;
-  std::uint32_t m_id = 0;
-  bool m_ready = false;
-  std::string m_log;
-};
+using Testing::CStandInAgent;
+using Testing::TempFolder;
 
 class CListener : public ICPServerEventListener {
  public:
@@ -122,7 +53,7 @@ class CListener : public ICPServerEventListener {
   HANDLE m_event;
 };
 
-std::string Beside() { return ModuleFolder() + "TarnixUI.exe"; }
+std::string Beside() { return Testing::AgentBesideProgram(); }
 
 std::string Elsewhere() {
   const std::string folder = TempFolder() + "protocol-wine-elsewhere-" + std::to_string(GetCurrentProcessId()) + "\\";
@@ -142,11 +73,11 @@ double SecondsSince(Clock::time_point start) {
 }
 
 TEST(AgentLinkWine, EnumerationListsOnlyAnsweringAgentsBesideTheModule) {
-  CAgent beside(Beside(), "serve");
-  CAgent elsewhere(Elsewhere(), "serve");
-  CAgent silent(Beside(), "silent");
-  CAgent noPipe(Beside(), "nopipe");
-  CAgent busy(Beside(), "serve");
+  CStandInAgent beside("serve", Beside());
+  CStandInAgent elsewhere("serve", Elsewhere());
+  CStandInAgent silent("silent", Beside());
+  CStandInAgent noPipe("nopipe", Beside());
+  CStandInAgent busy("serve", Beside());
   ASSERT_TRUE(beside.Ready() && elsewhere.Ready() && silent.Ready() && noPipe.Ready() && busy.Ready());
   // Someone else holds the busy agent's single pipe instance.
   Pipe::Command::CClient holder(CNameManager::GetCPUIServerName(busy.Id()), kPipeBufferSize);
@@ -180,7 +111,7 @@ TEST(AgentLinkWine, EnumerationListsOnlyAnsweringAgentsBesideTheModule) {
 }
 
 TEST(AgentLinkWine, AReplyThatComesTooLateIsNotTakenForTheNextRequest) {
-  CAgent late(Beside(), "late");
+  CStandInAgent late("late", Beside());
   ASSERT_TRUE(late.Ready());
   CCPUIClient client(late.Id());
   ASSERT_TRUE(client.ConnectToAgent());
@@ -206,6 +137,35 @@ TEST(AgentLinkWine, AnAgentThatStreamsItsReplyIsCutOffAtTheCapAndHungUpOn) {
   EXPECT_FALSE(client.IsOpen()) << "a reply over the cap ends the connection";
   client.Close();
   EXPECT_LT(stream.WaitForEnd(), std::size_t{1} << 20) << "the client read on past the cap";
+}
+
+TEST(AgentLinkWine, ADeadlineEndsTheEnumerationAndCutsEveryWait) {
+  CStandInAgent first("silent", Beside());
+  CStandInAgent second("silent", Beside());
+  ASSERT_TRUE(first.Ready() && second.Ready());
+  CCPUIServerEnumerator enumerator(GetModuleHandleA(nullptr));
+  enumerator.SetDeadline(CDeadline::After(std::chrono::milliseconds(1500)));
+  std::vector<CAgentEndpoint> agents;
+  const auto start = Clock::now();
+  EXPECT_FALSE(enumerator.Enumerate(agents));
+  // Without the deadline each silent agent costs the whole reply time-out.
+  EXPECT_GT(SecondsSince(start), 1.4);
+  EXPECT_LT(SecondsSince(start), 2.5);
+  const bool firstAsked = first.LogHas("swallowed 4", 500);
+  const bool secondAsked = second.LogHas("swallowed 4", 500);
+  EXPECT_NE(firstAsked, secondAsked) << "once the time is up the other agent is not asked";
+
+  CStandInAgent late("late", Beside());
+  ASSERT_TRUE(late.Ready());
+  CCPUIClient client(late.Id());
+  client.SetDeadline(CDeadline::After(std::chrono::milliseconds(1000)));
+  ASSERT_TRUE(client.ConnectToAgent());
+  const auto exchange = Clock::now();
+  EXPECT_FALSE(client.CancelInputPassword());
+  EXPECT_LT(SecondsSince(exchange), 1.5);
+  CCPUIClient afterwards(late.Id());
+  afterwards.SetDeadline(CDeadline::After(std::chrono::milliseconds(0)));
+  EXPECT_FALSE(afterwards.ConnectToAgent()) << "no connection is tried once the deadline has passed";
 }
 
 class AgentLinkSession : public ::testing::Test {
@@ -240,7 +200,7 @@ class AgentLinkSession : public ::testing::Test {
     return request;
   }
 
-  CAgent agent{Beside(), "serve"};
+  CStandInAgent agent{"serve"};
   CCPServer server{static_cast<std::int32_t>(GetCurrentProcessId())};
   CListener listener;
   std::unique_ptr<Pipe::Command::CServerThread> thread;
