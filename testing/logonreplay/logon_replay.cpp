@@ -138,6 +138,7 @@ void CLogonReplay::SignInWithDefault(const CScreen& screen) {
   BOOL autoLogon = FALSE;
   if (FAILED(Select(tile, autoLogon)) || !autoLogon) return;
   CSignIn signIn = Serialize(tile);
+  signIn.autoLogon = autoLogon;
   if (signIn.serialized) Report(signIn, signInStatus, signInSubStatus);
   m_signIns.push_back(signIn);
 }

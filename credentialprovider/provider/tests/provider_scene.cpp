@@ -2,9 +2,19 @@
 
 #include <wtsapi32.h>
 
+#include <cctype>
+
 namespace ProviderTest {
 
 std::string QualifiedName(const CTestAccount& account) { return std::string(kComputer) + "\\" + account.user; }
+
+std::string TestName(const char* what) {
+  std::string name = what;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
 
 std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 

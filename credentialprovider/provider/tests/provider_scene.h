@@ -34,6 +34,8 @@ inline const CTestAccount kHanako{"hanako", L"hanako", L"\u82b1\u5b50", "S-1-5-2
 inline constexpr char kComputer[] = "TESTPC";
 
 std::string QualifiedName(const CTestAccount& account);
+// A case's description as a test name.
+std::string TestName(const char* what);
 std::u16string Utf16(const std::string& ascii);
 // Code page 932 of a UTF-16 text, as the product keeps display names.
 std::string Cp932(const std::wstring& text);
