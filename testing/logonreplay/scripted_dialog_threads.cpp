@@ -37,6 +37,7 @@ class CScriptedThread final : public Framework::CUIThread, public CredentialProv
   bool InitInstance() override {
     m_owner.Began(1);
     const bool stopped = WaitUntilDueOrStopped();
+    if (!stopped) m_ended.store(true);
     if (m_script.answers && (!stopped || m_script.answersWhenStopped)) {
       CInputPasswordValue value;
       value.SetMode(m_script.mode);

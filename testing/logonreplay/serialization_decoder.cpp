@@ -39,6 +39,7 @@ CDecodedLogon DecodeSerialization(const CREDENTIAL_PROVIDER_CREDENTIAL_SERIALIZA
   decoded.provider = serialization.clsidCredentialProvider;
   decoded.size = serialization.cbSerialization;
   const byte* block = serialization.rgbSerialization;
+  if (block != nullptr) decoded.bytes.assign(block, block + decoded.size);
   if (block == nullptr || decoded.size < kStructureSize) {
     decoded.fault = "shorter than the structure";
     return decoded;

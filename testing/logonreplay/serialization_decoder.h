@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "credentialprovider/interfaces/credential_provider_interfaces.h"
 
@@ -28,6 +29,8 @@ struct CDecodedLogon {
   std::uint64_t userOffset = 0;
   std::uint64_t passwordOffset = 0;
   std::uint32_t size = 0;
+  // The block as it came, for credentials packed otherwise (a Microsoft account's).
+  std::vector<std::uint8_t> bytes;
 };
 
 CDecodedLogon DecodeSerialization(const CREDENTIAL_PROVIDER_CREDENTIAL_SERIALIZATION& serialization);

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "credentialprovider/interfaces/class_ids.h"
+#include "credentialprovider/provider/tests/expected_tile_texts.h"
 #include "credentialprovider/provider/tests/provider_scene.h"
 #include "productdata/datafolder/path_mgr.h"
 #include "productdata/signin/onetime_manager.h"
@@ -14,11 +15,12 @@ using LogonReplay::CDialogScript;
 using LogonReplay::CDialogStart;
 using Testing::CFakeLogonApi;
 
-const std::u16string kProductName = u"Tavi ミルダン5 Pro";
-const std::u16string kLocked = u"ロックしています";
-const std::u16string kKeyOrPasswordWrong = u"USB機器またはパスワードが正しくありません。";
-const std::u16string kAccountDisabled = u"このアカウントは無効になっています。システム管理者に問い合わせてください。";
-const std::u16string kTypedPasswordWrong = u"パスワードが正しくありません。入力し直してください。";
+const std::u16string kProductName = ExpectedText(5018);
+const std::u16string kLocked = ExpectedText(5017);
+const std::u16string kKeyOrPasswordWrong = ExpectedText(5021);
+const std::u16string kKeySignInRefused = ExpectedText(5100);
+const std::u16string kAccountDisabled = ExpectedText(5101);
+const std::u16string kTypedPasswordWrong = ExpectedText(5200);
 
 constexpr NTSTATUS kLogonFailure = static_cast<NTSTATUS>(0xC000006D);
 constexpr NTSTATUS kAccountRestriction = static_cast<NTSTATUS>(0xC000006E);
@@ -206,8 +208,7 @@ TEST_P(Refused, AFailedSignInShowsItsTextAndWhatFollowsAtTheNextSelection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, Refused,
-    ::testing::Values(CRefusalCase{"stored password refused", false, kLogonFailure, 0, kKeyOrPasswordWrong, CPSI_ERROR,
-                                   2},
+    ::testing::Values(CRefusalCase{"stored password refused", false, kLogonFailure, 0, kKeySignInRefused, CPSI_ERROR, 2},
                       CRefusalCase{"typed password refused", true, kLogonFailure, 0, kTypedPasswordWrong, CPSI_ERROR, 0},
                       CRefusalCase{"account disabled", false, kAccountRestriction, kAccountDisabledStatus,
                                    kAccountDisabled, CPSI_WARNING, 0}),
