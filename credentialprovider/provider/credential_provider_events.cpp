@@ -70,8 +70,11 @@ void CCredentialProviderImpl::OnUsbChange() {
 void CCredentialProviderImpl::OnEnableChange(const int* enabled) {
   // A disconnected session shows no dialog; nothing else changes.
   if (enabled == nullptr || *enabled != 0) return;
-  StopInputPasswordDlgThread();
-  StopRescueDlgThread();
+  try {
+    StopInputPasswordDlgThread();
+    StopRescueDlgThread();
+  } catch (...) {
+  }
 }
 
 // --- The dialog threads ----------------------------------------------------------------------

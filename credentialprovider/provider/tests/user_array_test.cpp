@@ -55,6 +55,21 @@ TEST_F(UserArrayTiles, AccountsInTheArrayGetTilesFromTheirUserObjects) {
   EXPECT_EQ(std::wstring(bytes, signIn.logon.bytes.size() / sizeof(wchar_t)), packed);
 }
 
+TEST_F(UserArrayTiles, WhileAPasswordDialogIsOpenItsAccountsTileIsTheDefault) {
+  WriteSettings({Entry(kTaro, kWithStoredPassword, 1, u"taro-pass"), Entry(kHanako, kAskEachTime, 2)});
+  users->Add({L"S-1-5-21-1-1001", L"TESTPC\\taro", true});
+  users->Add({L"S-1-5-21-1-1002", L"TESTPC\\hanako", true});
+  ASSERT_EQ(replay.Begin(CPUS_LOGON, users.get()), S_OK);
+  Plug({2});  // Hanako's key asks for her password each time
+  ASSERT_TRUE(WaitForChanges(1));
+  ASSERT_EQ(dialogs.Starts().size(), 1u);
+  EXPECT_EQ(dialogs.Starts()[0].mode, 2);
+  const LogonReplay::CScreen& screen = replay.LastScreen();
+  ASSERT_EQ(screen.count, 2u);
+  EXPECT_EQ(screen.defaultIndex, 1u) << "the tile of the account the dialog asks for";
+  EXPECT_FALSE(screen.autoLogon);
+}
+
 struct CMissingCase {
   const char* what;
   CREDENTIAL_PROVIDER_ACCOUNT_OPTIONS options;
