@@ -40,8 +40,9 @@ HRESULT CCredentialProviderCredentialImpl::UnAdvise() {
 
 HRESULT CCredentialProviderCredentialImpl::SetDeselected() { return S_OK; }
 
-HRESULT CCredentialProviderCredentialImpl::GetFieldState(DWORD fieldId, CREDENTIAL_PROVIDER_FIELD_STATE* state,
-                                                         CREDENTIAL_PROVIDER_FIELD_INTERACTIVE_STATE* interactiveState) {
+HRESULT CCredentialProviderCredentialImpl::GetFieldState(
+    DWORD fieldId, CREDENTIAL_PROVIDER_FIELD_STATE* state,
+    CREDENTIAL_PROVIDER_FIELD_INTERACTIVE_STATE* interactiveState) {
   if (state == nullptr || interactiveState == nullptr || fieldId >= m_fields.size()) return E_INVALIDARG;
   *state = m_fields[fieldId].state;
   *interactiveState = m_fields[fieldId].interactiveState;

@@ -102,6 +102,9 @@ class CCredentialProviderCredentialImpl : public ICredentialProviderCredential2,
     std::u16string value;  // empty: no value
   };
 
+  // What every set-up does: the names and fields, then what the tile signs in with.
+  HRESULT SetUp(const CSetUpContext& context, const Account* account, const SignInValue& value, std::int64_t entryIndex,
+                std::int32_t autoSubmit);
   // The names and fields, by where they come from; E_FAIL (or the user object's failure)
   // leaves neither.
   HRESULT SetUpNames(const CSetUpContext& context, const Account* account);

@@ -79,16 +79,10 @@ void CCredentialProviderImpl::OnEnableChange(const int* enabled) {
 
 // --- The dialog threads ----------------------------------------------------------------------
 
-void CCredentialProviderImpl::OnInputPasswordDlgExit() noexcept { m_dialogEvents.PushExit(Source::kPasswordDialog); }
+void CCredentialProviderImpl::OnDialogThreadExit(Source source) noexcept { m_dialogEvents.PushExit(source); }
 
-void CCredentialProviderImpl::OnInputPasswordDlgValue(const InputPasswordValue& value) noexcept {
-  m_dialogEvents.PushValue(Source::kPasswordDialog, value);
-}
-
-void CCredentialProviderImpl::OnRescueDlgExit() noexcept { m_dialogEvents.PushExit(Source::kRescueDialog); }
-
-void CCredentialProviderImpl::OnRescueDlgValue(const InputPasswordValue& value) noexcept {
-  m_dialogEvents.PushValue(Source::kRescueDialog, value);
+void CCredentialProviderImpl::OnDialogThreadValue(Source source, const InputPasswordValue& value) noexcept {
+  m_dialogEvents.PushValue(source, value);
 }
 
 void CCredentialProviderImpl::TakeDialogEvents() noexcept {

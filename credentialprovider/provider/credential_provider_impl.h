@@ -30,38 +30,29 @@
 
 namespace CredentialProvider {
 
-// The two dialog threads' listener interfaces have operations of the same names; these give
-// each its own, so that one object can listen to both.
-class CInputPasswordDlgThreadListener : public IInputPasswordDlgThreadEventListener {
+// The two dialog threads' listener interfaces have operations of the same names; this gives
+// each thread's calls the thread's source, so that one object can listen to both.
+template <class Listener, CDialogEventQueue::Source kSource>
+class CDialogThreadListener : public Listener {
  public:
-  void OnExit() final { OnInputPasswordDlgExit(); }
+  void OnExit() final { OnDialogThreadExit(kSource); }
   void OnInputPassword(const Quorvel::CredentialProviderUICommand::CInputPasswordValue& value) final {
-    OnInputPasswordDlgValue(value);
+    OnDialogThreadValue(kSource, value);
   }
 
  protected:
-  virtual void OnInputPasswordDlgExit() noexcept = 0;
-  virtual void OnInputPasswordDlgValue(const Quorvel::CredentialProviderUICommand::CInputPasswordValue& value) noexcept = 0;
+  virtual void OnDialogThreadExit(CDialogEventQueue::Source source) noexcept = 0;
+  virtual void OnDialogThreadValue(CDialogEventQueue::Source source,
+                                   const Quorvel::CredentialProviderUICommand::CInputPasswordValue& value) noexcept = 0;
 };
 
-class CRescueDlgThreadListener : public IRescueDlgThreadEventListener {
- public:
-  void OnExit() final { OnRescueDlgExit(); }
-  void OnInputPassword(const Quorvel::CredentialProviderUICommand::CInputPasswordValue& value) final {
-    OnRescueDlgValue(value);
-  }
-
- protected:
-  virtual void OnRescueDlgExit() noexcept = 0;
-  virtual void OnRescueDlgValue(const Quorvel::CredentialProviderUICommand::CInputPasswordValue& value) noexcept = 0;
-};
-
-class CCredentialProviderImpl : public ICredentialProvider,
-                                public ICredentialProviderSetUserArray,
-                                public ICoreEventListener,
-                                public CInputPasswordDlgThreadListener,
-                                public CRescueDlgThreadListener,
-                                private ITileOwner {
+class CCredentialProviderImpl
+    : public ICredentialProvider,
+      public ICredentialProviderSetUserArray,
+      public ICoreEventListener,
+      public CDialogThreadListener<IInputPasswordDlgThreadEventListener, CDialogEventQueue::Source::kPasswordDialog>,
+      public CDialogThreadListener<IRescueDlgThreadEventListener, CDialogEventQueue::Source::kRescueDialog>,
+      private ITileOwner {
  public:
   using Interfaces = Framework::InterfaceMap<Framework::Implements<ICredentialProvider>,
                                              Framework::Implements<ICredentialProviderSetUserArray>>;
@@ -81,11 +72,13 @@ class CCredentialProviderImpl : public ICredentialProvider,
 
   // ICredentialProvider.
   HRESULT STDMETHODCALLTYPE SetUsageScenario(CREDENTIAL_PROVIDER_USAGE_SCENARIO scenario, DWORD flags) override;
-  HRESULT STDMETHODCALLTYPE SetSerialization(const CREDENTIAL_PROVIDER_CREDENTIAL_SERIALIZATION* serialization) override;
+  HRESULT STDMETHODCALLTYPE
+  SetSerialization(const CREDENTIAL_PROVIDER_CREDENTIAL_SERIALIZATION* serialization) override;
   HRESULT STDMETHODCALLTYPE Advise(ICredentialProviderEvents* events, UINT_PTR adviseContext) override;
   HRESULT STDMETHODCALLTYPE UnAdvise() override;
   HRESULT STDMETHODCALLTYPE GetFieldDescriptorCount(DWORD* count) override;
-  HRESULT STDMETHODCALLTYPE GetFieldDescriptorAt(DWORD index, CREDENTIAL_PROVIDER_FIELD_DESCRIPTOR** descriptor) override;
+  HRESULT STDMETHODCALLTYPE GetFieldDescriptorAt(DWORD index,
+                                                 CREDENTIAL_PROVIDER_FIELD_DESCRIPTOR** descriptor) override;
   HRESULT STDMETHODCALLTYPE GetCredentialCount(DWORD* count, DWORD* defaultIndex, BOOL* autoLogonWithDefault) override;
   HRESULT STDMETHODCALLTYPE GetCredentialAt(DWORD index, ICredentialProviderCredential** credential) override;
 
@@ -101,11 +94,9 @@ class CCredentialProviderImpl : public ICredentialProvider,
   using Tile = Framework::CComPtr<CCredentialObject>;
   using Source = CDialogEventQueue::Source;
 
-  // The dialog threads' listeners, on their threads.
-  void OnInputPasswordDlgExit() noexcept override;
-  void OnInputPasswordDlgValue(const InputPasswordValue& value) noexcept override;
-  void OnRescueDlgExit() noexcept override;
-  void OnRescueDlgValue(const InputPasswordValue& value) noexcept override;
+  // The dialog threads' listeners, on their threads: both only queue what they heard.
+  void OnDialogThreadExit(Source source) noexcept override;
+  void OnDialogThreadValue(Source source, const InputPasswordValue& value) noexcept override;
   // What they queued, on the logon UI's thread.
   void TakeDialogEvents() noexcept;
   void OnDialogValue(Source source, const InputPasswordValue& value);
@@ -123,9 +114,9 @@ class CCredentialProviderImpl : public ICredentialProvider,
 
   // The tiles (credential_provider_tiles.cpp).
   HRESULT EnumerateTiles();
-  HRESULT EnumerateForLogon();
-  HRESULT EnumerateForUnlock();
-  HRESULT EnumerateWithUserArray();
+  HRESULT EnumerateForLogon(const AccountList& accounts, const OneTimeData& oneTime);
+  HRESULT EnumerateForUnlock(const AccountList& accounts, const OneTimeData& oneTime);
+  HRESULT EnumerateWithUserArray(ICore& core, const AccountList& accounts, const OneTimeData& oneTime);
   // The tile an account gets by the last answer, a stored password whose keys were just
   // plugged in, or the one-time record; E_FAIL when none.
   HRESULT MakeTile(const Account& account, const OneTimeData& oneTime, ICredentialProviderUser* user, Tile& tile);

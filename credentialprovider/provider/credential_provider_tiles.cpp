@@ -30,9 +30,7 @@ bool IsValidOneTimeRecord(const ICore::OneTimeData& record) {
   }
 }
 
-bool SameAccountName(const std::string& a, const std::string& b) {
-  return !a.empty() && Text::EqualsIgnoreCase(a, b);
-}
+bool SameAccountName(const std::string& a, const std::string& b) { return !a.empty() && Text::EqualsIgnoreCase(a, b); }
 
 bool IsValidEntryIndex(const ICore::Account& account, std::int64_t index) {
   return index >= 0 && static_cast<std::uint64_t>(index) < account.authData.size();
@@ -97,8 +95,15 @@ void CCredentialProviderImpl::ChooseDefault(DWORD count, DWORD& defaultIndex, BO
 }
 
 HRESULT CCredentialProviderImpl::EnumerateTiles() {
-  if (m_users) return EnumerateWithUserArray();
-  return m_scenario == CPUS_LOGON ? EnumerateForLogon() : EnumerateForUnlock();
+  ICore* const core = Core();
+  if (core == nullptr) return E_UNEXPECTED;
+  AccountList accounts;
+  core->GetAccountList(accounts);
+  // Handed over once: only the first round after the core's start can offer its tile.
+  OneTimeData oneTime;
+  core->TakeOneTimeData(oneTime);
+  if (m_users) return EnumerateWithUserArray(*core, accounts, oneTime);
+  return m_scenario == CPUS_LOGON ? EnumerateForLogon(accounts, oneTime) : EnumerateForUnlock(accounts, oneTime);
 }
 
 CCredentialProviderCredentialImpl::CSetUpContext CCredentialProviderImpl::SetUpContext(
@@ -145,13 +150,7 @@ HRESULT CCredentialProviderImpl::MakePlainTile(const Account* account, ICredenti
   return hr;
 }
 
-HRESULT CCredentialProviderImpl::EnumerateForLogon() {
-  ICore* const core = Core();
-  if (core == nullptr) return E_UNEXPECTED;
-  AccountList accounts;
-  core->GetAccountList(accounts);
-  OneTimeData oneTime;
-  core->TakeOneTimeData(oneTime);
+HRESULT CCredentialProviderImpl::EnumerateForLogon(const AccountList& accounts, const OneTimeData& oneTime) {
   // The first account that has a tile to sign in with gives the only one.
   Tile tile;
   for (const Account& account : accounts) {
@@ -162,13 +161,7 @@ HRESULT CCredentialProviderImpl::EnumerateForLogon() {
   return m_tiles.empty() ? E_UNEXPECTED : S_OK;
 }
 
-HRESULT CCredentialProviderImpl::EnumerateForUnlock() {
-  ICore* const core = Core();
-  if (core == nullptr) return E_UNEXPECTED;
-  AccountList accounts;
-  core->GetAccountList(accounts);
-  OneTimeData oneTime;
-  core->TakeOneTimeData(oneTime);
+HRESULT CCredentialProviderImpl::EnumerateForUnlock(const AccountList& accounts, const OneTimeData& oneTime) {
   std::string sessionSid;
   std::string sessionName;
   Accounts::GetSessionUserName(&sessionSid, &sessionName, nullptr, *Platform().accounts);
@@ -204,13 +197,8 @@ HRESULT CCredentialProviderImpl::EnumerateForUnlock() {
   return m_tiles.empty() ? E_UNEXPECTED : S_OK;
 }
 
-HRESULT CCredentialProviderImpl::EnumerateWithUserArray() {
-  ICore* const core = Core();
-  if (core == nullptr) return E_UNEXPECTED;
-  AccountList accounts;
-  core->GetAccountList(accounts);
-  OneTimeData oneTime;
-  core->TakeOneTimeData(oneTime);
+HRESULT CCredentialProviderImpl::EnumerateWithUserArray(ICore& core, const AccountList& accounts,
+                                                        const OneTimeData& oneTime) {
   CREDENTIAL_PROVIDER_ACCOUNT_OPTIONS options = CPAO_NONE;
   if (FAILED(m_users->GetAccountOptions(&options))) options = CPAO_NONE;
 
@@ -220,7 +208,7 @@ HRESULT CCredentialProviderImpl::EnumerateWithUserArray() {
   bool switchToOtherUser = false;
   for (const Account& account : accounts) {
     Framework::CComPtr<ICredentialProviderUser> user;
-    if (SUCCEEDED(core->FindCredentialProviderUser(m_users.Get(), account, user.Receive())) && user) {
+    if (SUCCEEDED(core.FindCredentialProviderUser(m_users.Get(), account, user.Receive())) && user) {
       Tile tile;
       if (FAILED(MakeTile(account, oneTime, user.Get(), tile))) MakePlainTile(&account, user.Get(), tile);
       if (tile) m_tiles.push_back(std::move(tile));

@@ -27,47 +27,18 @@ std::u16string TakeText(LPWSTR text) {
 }  // namespace
 
 HRESULT CCredentialProviderCredentialImpl::SetUpPlain(const CSetUpContext& context, const Account* account) {
-  try {
-    const HRESULT hr = SetUpNames(context, account);
-    if (FAILED(hr)) return hr;
-    m_signInValue = SignInValue();
-    m_entryIndex = -1;
-    m_autoSubmit = 0;
-    return S_OK;
-  } catch (...) {
-    Forget();
-    return E_OUTOFMEMORY;
-  }
+  return SetUp(context, account, SignInValue(), -1, 0);
 }
 
 HRESULT CCredentialProviderCredentialImpl::SetUpAnswer(const CSetUpContext& context, const Account& account,
                                                        const SignInValue& answer) {
-  try {
-    const HRESULT hr = SetUpNames(context, &account);
-    if (FAILED(hr)) return hr;
-    m_signInValue = answer;
-    m_entryIndex = answer.GetUserValue();
-    m_autoSubmit = 1;
-    return S_OK;
-  } catch (...) {
-    Forget();
-    return E_OUTOFMEMORY;
-  }
+  return SetUp(context, &account, answer, answer.GetUserValue(), 1);
 }
 
 HRESULT CCredentialProviderCredentialImpl::SetUpStored(const CSetUpContext& context, const Account& account,
                                                        std::int64_t entryIndex) {
-  try {
-    const HRESULT hr = SetUpNames(context, &account);
-    if (FAILED(hr)) return hr;
-    m_signInValue = SignInValue();  // kind 0: the entry's stored password
-    m_entryIndex = entryIndex;
-    m_autoSubmit = 1;
-    return S_OK;
-  } catch (...) {
-    Forget();
-    return E_OUTOFMEMORY;
-  }
+  // Kind 0: the entry's stored password.
+  return SetUp(context, &account, SignInValue(), entryIndex, 1);
 }
 
 HRESULT CCredentialProviderCredentialImpl::SetUpOneTime(const CSetUpContext& context, const Account& account,
@@ -79,19 +50,30 @@ HRESULT CCredentialProviderCredentialImpl::SetUpOneTime(const CSetUpContext& con
     // password alone (kind 1) needs no entry.
     std::int64_t index = -1;
     if (record.valueKind != 1 && core->FindAuthDataIndex(account, record, index) != 1) return E_FAIL;
-    const HRESULT hr = SetUpNames(context, &account);
-    if (FAILED(hr)) return hr;
-    m_signInValue = SignInValue();
+    SignInValue value;
     if (record.valueKind != Quorvel::SignIn::OneTimeAuth::V1::kKeyListOnly) {
-      m_signInValue.SetMode(record.valueKind);
-      m_signInValue.SetAccount(Accounts::AccountNameToMultiByte(reinterpret_cast<LPCWSTR>(record.account.c_str())));
+      value.SetMode(record.valueKind);
+      value.SetAccount(Accounts::AccountNameToMultiByte(reinterpret_cast<LPCWSTR>(record.account.c_str())));
       Secure::STL::WString password;
       record.password.Get(password);
-      m_signInValue.SetPassword({password.data(), password.size()});
-      m_signInValue.SetUserValue(index);
+      value.SetPassword({password.data(), password.size()});
+      value.SetUserValue(index);
     }
-    m_entryIndex = index;
-    m_autoSubmit = 1;
+    return SetUp(context, &account, value, index, 1);
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT CCredentialProviderCredentialImpl::SetUp(const CSetUpContext& context, const Account* account,
+                                                 const SignInValue& value, std::int64_t entryIndex,
+                                                 std::int32_t autoSubmit) {
+  try {
+    const HRESULT hr = SetUpNames(context, account);
+    if (FAILED(hr)) return hr;
+    m_signInValue = value;
+    m_entryIndex = entryIndex;
+    m_autoSubmit = autoSubmit;
     return S_OK;
   } catch (...) {
     Forget();

@@ -133,10 +133,10 @@ HRESULT CCredentialProviderCredentialImpl::GetSerialization(CREDENTIAL_PROVIDER_
       RestartAfterFailure();
       return S_OK;
     }
-    const HRESULT hr = BuildLogonSerialization(
-        reinterpret_cast<PCWSTR>(password.c_str()),
-        m_qualifiedName.empty() ? nullptr : reinterpret_cast<PCWSTR>(m_qualifiedName.c_str()), m_scenario,
-        m_localAccount, response, serialization, *Platform().logon);
+    const HRESULT hr =
+        BuildLogonSerialization(reinterpret_cast<PCWSTR>(password.c_str()),
+                                m_qualifiedName.empty() ? nullptr : reinterpret_cast<PCWSTR>(m_qualifiedName.c_str()),
+                                m_scenario, m_localAccount, response, serialization, *Platform().logon);
     if (FAILED(hr)) ForgetPasswordToStore();
     return hr;
   } catch (...) {

@@ -6,8 +6,8 @@
 //   hr = thing.CopyTo(&out);                   // hands out a reference of the caller's
 #pragma once
 
-#include <windows.h>
 #include <unknwn.h>
+#include <windows.h>
 
 #include <utility>
 

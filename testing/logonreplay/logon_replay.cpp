@@ -230,5 +230,4 @@ const std::vector<CCredentialsChangedCall>& CLogonReplay::CredentialsChangedCall
   return m_events ? m_events->calls : kNone;
 }
 
-
 }  // namespace LogonReplay

@@ -42,8 +42,7 @@ HRESULT CCredentialEventsSink::SetFieldString(ICredentialProviderCredential*, DW
   return Record("string", fieldId, Narrow(text));
 }
 
-HRESULT CCredentialEventsSink::SetFieldCheckbox(ICredentialProviderCredential*, DWORD fieldId, BOOL checked,
-                                                LPCWSTR) {
+HRESULT CCredentialEventsSink::SetFieldCheckbox(ICredentialProviderCredential*, DWORD fieldId, BOOL checked, LPCWSTR) {
   return Record("checkbox", fieldId, std::to_string(checked));
 }
 
@@ -51,8 +50,7 @@ HRESULT CCredentialEventsSink::SetFieldBitmap(ICredentialProviderCredential*, DW
   return Record("bitmap", fieldId, "");
 }
 
-HRESULT CCredentialEventsSink::SetFieldComboBoxSelectedItem(ICredentialProviderCredential*, DWORD fieldId,
-                                                            DWORD item) {
+HRESULT CCredentialEventsSink::SetFieldComboBoxSelectedItem(ICredentialProviderCredential*, DWORD fieldId, DWORD item) {
   return Record("combo-select", fieldId, std::to_string(item));
 }
 
@@ -60,13 +58,11 @@ HRESULT CCredentialEventsSink::DeleteFieldComboBoxItem(ICredentialProviderCreden
   return Record("combo-delete", fieldId, std::to_string(item));
 }
 
-HRESULT CCredentialEventsSink::AppendFieldComboBoxItem(ICredentialProviderCredential*, DWORD fieldId,
-                                                       LPCWSTR item) {
+HRESULT CCredentialEventsSink::AppendFieldComboBoxItem(ICredentialProviderCredential*, DWORD fieldId, LPCWSTR item) {
   return Record("combo-append", fieldId, Narrow(item));
 }
 
-HRESULT CCredentialEventsSink::SetFieldSubmitButton(ICredentialProviderCredential*, DWORD fieldId,
-                                                    DWORD adjacentTo) {
+HRESULT CCredentialEventsSink::SetFieldSubmitButton(ICredentialProviderCredential*, DWORD fieldId, DWORD adjacentTo) {
   return Record("submit", fieldId, std::to_string(adjacentTo));
 }
 

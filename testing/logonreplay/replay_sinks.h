@@ -49,8 +49,7 @@ class CCredentialEventsSink : public ICredentialProviderCredentialEvents2 {
   HRESULT STDMETHODCALLTYPE SetFieldBitmap(ICredentialProviderCredential*, DWORD fieldId, HBITMAP bitmap) override;
   HRESULT STDMETHODCALLTYPE SetFieldComboBoxSelectedItem(ICredentialProviderCredential*, DWORD fieldId,
                                                          DWORD item) override;
-  HRESULT STDMETHODCALLTYPE DeleteFieldComboBoxItem(ICredentialProviderCredential*, DWORD fieldId,
-                                                    DWORD item) override;
+  HRESULT STDMETHODCALLTYPE DeleteFieldComboBoxItem(ICredentialProviderCredential*, DWORD fieldId, DWORD item) override;
   HRESULT STDMETHODCALLTYPE AppendFieldComboBoxItem(ICredentialProviderCredential*, DWORD fieldId,
                                                     LPCWSTR item) override;
   HRESULT STDMETHODCALLTYPE SetFieldSubmitButton(ICredentialProviderCredential*, DWORD fieldId,

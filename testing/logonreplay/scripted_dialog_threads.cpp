@@ -176,12 +176,20 @@ void CScriptedDialogThreads::Record(CDialogStart::Kind kind, const CInputPasswor
   m_starts.push_back(std::move(start));
 }
 
+template <class Listener>
+std::unique_ptr<CredentialProvider::IDialogThread> CScriptedDialogThreads::Begin(CDialogStart::Kind kind,
+                                                                                 Listener* listener,
+                                                                                 const CInputPasswordParam& request) {
+  Record(kind, request);
+  return Start(*this, listener, NextScript(kind == CDialogStart::Kind::kPassword ? m_passwordScripts : m_rescueScripts),
+               request);
+}
+
 std::unique_ptr<CredentialProvider::IDialogThread> CScriptedDialogThreads::StartInputPasswordDlgThread(
     CredentialProvider::ICore&, CredentialProvider::IInputPasswordDlgThreadEventListener* listener,
     const CInputPasswordParam& request) noexcept {
   try {
-    Record(CDialogStart::Kind::kPassword, request);
-    return Start(*this, listener, NextScript(m_passwordScripts), request);
+    return Begin(CDialogStart::Kind::kPassword, listener, request);
   } catch (...) {
     return nullptr;
   }
@@ -191,8 +199,7 @@ std::unique_ptr<CredentialProvider::IDialogThread> CScriptedDialogThreads::Start
     CredentialProvider::ICore&, CredentialProvider::IRescueDlgThreadEventListener* listener,
     const CInputPasswordParam& request) noexcept {
   try {
-    Record(CDialogStart::Kind::kRescue, request);
-    return Start(*this, listener, NextScript(m_rescueScripts), request);
+    return Begin(CDialogStart::Kind::kRescue, listener, request);
   } catch (...) {
     return nullptr;
   }

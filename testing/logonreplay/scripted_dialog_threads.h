@@ -81,6 +81,10 @@ class CScriptedDialogThreads final : public CredentialProvider::IDialogThreadFac
   void Began(int delta);
 
  private:
+  template <class Listener>
+  std::unique_ptr<CredentialProvider::IDialogThread> Begin(
+      CDialogStart::Kind kind, Listener* listener,
+      const Quorvel::CredentialProviderUICommand::CInputPasswordParam& request);
   CDialogScript NextScript(std::deque<CDialogScript>& scripts);
   void Record(CDialogStart::Kind kind, const Quorvel::CredentialProviderUICommand::CInputPasswordParam& request);
 

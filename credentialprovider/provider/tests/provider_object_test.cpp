@@ -2,6 +2,7 @@
 // texts, the methods the tile does not support, the order in which the logon UI may let them
 // go, and the DLL's unload after the last of them.
 #include <windows.h>
+
 #include <shlguid.h>
 #include <tlhelp32.h>
 
@@ -63,8 +64,7 @@ TEST_F(ProviderObject, DescriptorsLabelsAndFieldsReadBackAsTheStringTable) {
   for (const CExpectedText& expected : kExpectedTexts) {
     wchar_t text[256] = {};
     const int length = ::LoadStringW(replay.Dll().Handle(), expected.id, text, 256);
-    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<std::size_t>(length)),
-              expected.text)
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<std::size_t>(length)), expected.text)
         << expected.id;
   }
   wchar_t none[16] = {};

@@ -3,14 +3,13 @@
 // product writes it, and the replay of the logon UI that plays against the DLL.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "credentialprovider/core/tests/core_test_support.h"
 #include "testing/accountsfake/fake_account_api.h"
@@ -30,7 +29,7 @@ struct CTestAccount {
   const char* sid;
 };
 inline const CTestAccount kTaro{"taro", L"taro", L"\u5c71\u7530 \u592a\u90ce", "S-1-5-21-1-1001"};  // 山田 太郎
-inline const CTestAccount kHanako{"hanako", L"hanako", L"\u82b1\u5b50", "S-1-5-21-1-1002"};          // 花子
+inline const CTestAccount kHanako{"hanako", L"hanako", L"\u82b1\u5b50", "S-1-5-21-1-1002"};         // 花子
 inline constexpr char kComputer[] = "TESTPC";
 
 std::string QualifiedName(const CTestAccount& account);

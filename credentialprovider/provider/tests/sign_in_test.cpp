@@ -206,13 +206,14 @@ TEST_P(Refused, AFailedSignInShowsItsTextAndWhatFollowsAtTheNextSelection) {
   EXPECT_EQ(starts[0].users[0].userValue, 0) << "the entry that was refused";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, Refused,
-    ::testing::Values(CRefusalCase{"stored password refused", false, kLogonFailure, 0, kKeySignInRefused, CPSI_ERROR, 2},
-                      CRefusalCase{"typed password refused", true, kLogonFailure, 0, kTypedPasswordWrong, CPSI_ERROR, 0},
-                      CRefusalCase{"account disabled", false, kAccountRestriction, kAccountDisabledStatus,
-                                   kAccountDisabled, CPSI_WARNING, 0}),
-    [](const auto& info) { return TestName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Results, Refused,
+                         ::testing::Values(CRefusalCase{"stored password refused", false, kLogonFailure, 0,
+                                                        kKeySignInRefused, CPSI_ERROR, 2},
+                                           CRefusalCase{"typed password refused", true, kLogonFailure, 0,
+                                                        kTypedPasswordWrong, CPSI_ERROR, 0},
+                                           CRefusalCase{"account disabled", false, kAccountRestriction,
+                                                        kAccountDisabledStatus, kAccountDisabled, CPSI_WARNING, 0}),
+                         [](const auto& info) { return TestName(info.param.what); });
 
 TEST_F(SignIn, AFirstSignInWithAKeyStoresTheTypedPasswordOnceWindowsTookIt) {
   WriteSettings({Entry(kTaro, kWithStoredPassword, 1)});

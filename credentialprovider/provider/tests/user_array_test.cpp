@@ -17,7 +17,6 @@ struct CArrayDeleter {
 };
 using UserArray = std::unique_ptr<CFakeUserArray, CArrayDeleter>;
 
-
 class UserArrayTiles : public ProviderScene {
  protected:
   UserArray users{LogonReplay::NewUserArray()};
