@@ -37,15 +37,7 @@ bool CAgentAnswerQueue::Push(CAnswer answer) noexcept {
 
 bool CAgentAnswerQueue::PushValue(const CInputPasswordValue& value) noexcept {
   try {
-    auto copy = std::make_unique<CInputPasswordValue>();
-    copy->SetMode(value.GetMode());
-    copy->SetAccount(value.GetAccount());
-    copy->SetUserValue(value.GetUserValue());
-    {
-      const auto text = value.GetPasswordText();
-      copy->SetPassword({text.data(), text.size()});
-    }
-    return Push({std::move(copy)});
+    return Push({std::make_unique<CInputPasswordValue>(Quorvel::CredentialProviderUICommand::ResealedCopy(value))});
   } catch (...) {
     return false;
   }

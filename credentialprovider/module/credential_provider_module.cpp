@@ -5,6 +5,7 @@
 #include "credentialprovider/filter/credential_provider_filter.h"
 #include "credentialprovider/interfaces/class_ids.h"
 #include "credentialprovider/module/registry_scripts.h"
+#include "credentialprovider/provider/credential_provider_impl.h"
 #include "framework/com/com_object.h"
 #include "framework/com/registrar.h"
 #include "framework/com/type_library.h"
@@ -17,8 +18,7 @@ namespace {
 using Framework::RegistryScript::Mode;
 
 Framework::CObjectMapEntry g_objectMap[] = {
-    // The provider class comes with the provider object; until then its entry only registers it.
-    {&kProviderClassId, nullptr, IDR_CREDENTIAL_PROVIDER},
+    {&kProviderClassId, &Framework::CreateComObject<CCredentialProviderImpl>, IDR_CREDENTIAL_PROVIDER},
     {&kFilterClassId, &Framework::CreateComObject<CCredentialProviderFilterImpl>, IDR_CREDENTIAL_PROVIDER_FILTER},
 };
 

@@ -6,7 +6,9 @@ CPlatform& Platform() noexcept {
   static CPlatform platform{&Accounts::RealAccountApi(), &RealLogonApi(),
                             // The core's.
                             &USB::DefaultDeviceIo(), &SystemSessionNotification(), &Path::SystemTermService(),
-                            &SystemWindowsVersion(), &SystemWindowHooks()};
+                            &SystemWindowsVersion(), &SystemWindowHooks(),
+                            // The provider's.
+                            nullptr};
   return platform;
 }
 

@@ -1,6 +1,7 @@
 // The system services the provider's code reaches through narrow interfaces. The shipped DLL
 // uses the real ones; the DLL's test build puts others in place before it hands out its first
-// class object. Each member is set for the life of the process and never null.
+// class object. Each member is set for the life of the process and never null, except where
+// it says otherwise.
 #pragma once
 
 #include "credentialprovider/logon/logon_api.h"
@@ -12,6 +13,8 @@
 #include "productdata/accounts/account_api.h"
 
 namespace CredentialProvider {
+
+class IDialogThreadFactory;
 
 struct CPlatform {
   Accounts::IAccountApi* accounts;
@@ -26,6 +29,10 @@ struct CPlatform {
   Path::ITermService* termService;
   IWindowsVersion* windowsVersion;
   IWindowHooks* windowHooks;
+
+  // The provider's: where its password and rescue dialog threads come from; none for the
+  // product's own (credentialprovider/provider/dialog_threads.h).
+  IDialogThreadFactory* dialogThreads;
 };
 
 // The process's services: the real ones unless replaced.

@@ -59,6 +59,11 @@ class IAccountApi {
   virtual BOOL QuerySessionInformation(HANDLE server, DWORD session, WTS_INFO_CLASS infoClass, LPSTR* buffer,
                                        DWORD* bytes) = 0;
   virtual void FreeSessionMemory(PVOID memory) = 0;
+  // WTSOpenServerA, WTSCloseServer and WTSDisconnectSession: the switch to another user's
+  // sign-in disconnects the session whose lock screen the provider serves.
+  virtual HANDLE OpenServer(LPSTR serverName) = 0;
+  virtual void CloseServer(HANDLE server) = 0;
+  virtual BOOL DisconnectSession(HANDLE server, DWORD sessionId, BOOL wait) = 0;
 
   virtual BOOL ComputerName(LPSTR buffer, LPDWORD size) = 0;
 };

@@ -61,6 +61,11 @@ class CWin32AccountApi final : public IAccountApi {
     return ::WTSQuerySessionInformationA(server, session, infoClass, buffer, bytes);
   }
   void FreeSessionMemory(PVOID memory) override { ::WTSFreeMemory(memory); }
+  HANDLE OpenServer(LPSTR serverName) override { return ::WTSOpenServerA(serverName); }
+  void CloseServer(HANDLE server) override { ::WTSCloseServer(server); }
+  BOOL DisconnectSession(HANDLE server, DWORD sessionId, BOOL wait) override {
+    return ::WTSDisconnectSession(server, sessionId, wait);
+  }
 
   BOOL ComputerName(LPSTR buffer, LPDWORD size) override { return ::GetComputerNameA(buffer, size); }
 

@@ -234,6 +234,15 @@ int GetSessionUserName(std::string* sid, std::string* qualifiedName, DWORD* conn
   return 1;
 }
 
+int DisconnectCurrentSession(IAccountApi& api) {
+  char thisPc[] = "";
+  const HANDLE server = api.OpenServer(thisPc);
+  if (server == nullptr) return 0;
+  const BOOL disconnected = api.DisconnectSession(server, WTS_CURRENT_SESSION, FALSE);
+  api.CloseServer(server);
+  return disconnected ? 1 : 0;
+}
+
 int QuerySessionText(HANDLE server, DWORD session, WTS_INFO_CLASS infoClass, std::string& text, IAccountApi& api) {
   text.clear();
   LPSTR buffer = nullptr;

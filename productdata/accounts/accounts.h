@@ -29,6 +29,11 @@ int LookupSidByName(const std::string& name, std::string& sid, std::string* doma
 int CountUserSessions(IAccountApi& api = RealAccountApi());
 int GetSessionUserName(std::string* sid, std::string* qualifiedName, DWORD* connectState,
                        IAccountApi& api = RealAccountApi());
+// Disconnects the current session from its console or remote connection without waiting
+// (WTSDisconnectSession on the server WTSOpenServerA gives for an empty name, which is this PC);
+// the session goes on running and its user is signed in again later. 1 when it was
+// disconnected; the server is closed on every path.
+int DisconnectCurrentSession(IAccountApi& api = RealAccountApi());
 int QuerySessionText(HANDLE server, DWORD session, WTS_INFO_CLASS infoClass, std::string& text,
                      IAccountApi& api = RealAccountApi());
 

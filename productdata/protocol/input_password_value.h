@@ -45,6 +45,20 @@ class CInputPasswordValueT {
   std::int64_t m_userValue = kNoUserValue;
 };
 
+// A copy whose password is sealed again under a key of its own. A plain copy shares the
+// original's cipher object, which must never be used by two threads: a copy that another
+// thread takes over is made this way. Throws what the copy of the account throws.
+template <class String>
+CInputPasswordValueT<String> ResealedCopy(const CInputPasswordValueT<String>& value) {
+  CInputPasswordValueT<String> copy;
+  copy.SetMode(value.GetMode());
+  copy.SetAccount(value.GetAccount());
+  copy.SetUserValue(value.GetUserValue());
+  const Secure::STL::WString text = value.GetPasswordText();
+  copy.SetPassword({text.data(), text.size()});
+  return copy;
+}
+
 using CInputPasswordValue = CInputPasswordValueT<std::string>;
 using CInputPasswordValueW = CInputPasswordValueT<std::u16string>;
 

@@ -289,6 +289,36 @@ void CFakeAccountApi::FreeSessionMemory(PVOID memory) {
   ::operator delete(memory);
 }
 
+HANDLE CFakeAccountApi::OpenServer(LPSTR serverName) {
+  openedServers.push_back(serverName != nullptr ? serverName : "(null)");
+  if (openServerFails) return nullptr;
+  void* server = ::operator new(1);
+  m_servers.insert(server);
+  return server;
+}
+
+void CFakeAccountApi::CloseServer(HANDLE server) {
+  if (m_servers.erase(server) == 0) {
+    ++badFrees;
+    return;
+  }
+  ::operator delete(server);
+  ++closedServers;
+}
+
+BOOL CFakeAccountApi::DisconnectSession(HANDLE server, DWORD sessionId, BOOL wait) {
+  if (m_servers.count(server) == 0) {
+    m_lastError = ERROR_INVALID_HANDLE;
+    return FALSE;
+  }
+  disconnects.emplace_back(sessionId, wait);
+  if (disconnectFails) {
+    m_lastError = ERROR_ACCESS_DENIED;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL CFakeAccountApi::ComputerName(LPSTR buffer, LPDWORD size) {
   if (*size <= computerName.size()) return FALSE;
   std::strcpy(buffer, computerName.c_str());

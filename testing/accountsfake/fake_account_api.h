@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "productdata/accounts/account_api.h"
@@ -55,12 +56,20 @@ class CFakeAccountApi final : public Accounts::IAccountApi {
   bool enumerateSessionsFails = false;
   DWORD currentSession = 1;
   bool connectStateFails = false;
+  bool openServerFails = false;
+  bool disconnectFails = false;
 
   // Observations.
   std::vector<std::string> lookedUpNames;
   int badFrees = 0;
   int sessionQueries = 0;
-  std::size_t Outstanding() const { return m_netBuffers.size() + m_localBuffers.size() + m_wtsBuffers.size() + m_aad.size(); }
+  // Each WTSOpenServerA's name, and each disconnection as (session, wait), in order.
+  std::vector<std::string> openedServers;
+  std::vector<std::pair<DWORD, BOOL>> disconnects;
+  int closedServers = 0;
+  std::size_t Outstanding() const {
+    return m_netBuffers.size() + m_localBuffers.size() + m_wtsBuffers.size() + m_aad.size() + m_servers.size();
+  }
 
   NET_API_STATUS UserEnum(LPCWSTR server, DWORD level, DWORD filter, LPBYTE* buffer, DWORD preferredMax, LPDWORD read,
                           LPDWORD total, PDWORD resume) override;
@@ -82,6 +91,9 @@ class CFakeAccountApi final : public Accounts::IAccountApi {
   BOOL QuerySessionInformation(HANDLE server, DWORD session, WTS_INFO_CLASS infoClass, LPSTR* buffer,
                                DWORD* bytes) override;
   void FreeSessionMemory(PVOID memory) override;
+  HANDLE OpenServer(LPSTR serverName) override;
+  void CloseServer(HANDLE server) override;
+  BOOL DisconnectSession(HANDLE server, DWORD sessionId, BOOL wait) override;
   BOOL ComputerName(LPSTR buffer, LPDWORD size) override;
 
  private:
@@ -94,6 +106,7 @@ class CFakeAccountApi final : public Accounts::IAccountApi {
   std::set<void*> m_localBuffers;
   std::set<void*> m_wtsBuffers;
   std::set<void*> m_aad;
+  std::set<void*> m_servers;
   DWORD m_lastError = 0;
 };
 

@@ -172,6 +172,35 @@ class CDialogWatcher {
   std::thread m_thread;
 };
 
+// A click at a point of the screen as a person makes it, with the keys held while it lasts
+// (VK_CONTROL, VK_SHIFT, ...), the pointer moved there first. Answers whether every event went
+// in.
+inline bool ClickAt(int x, int y, const std::vector<WORD>& held, bool rightButton = false) {
+  const auto key = [](WORD vk, bool up) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+  };
+  const auto mouse = [](DWORD flags) {
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags;
+    return in;
+  };
+  std::vector<INPUT> inputs;
+  for (WORD vk : held) inputs.push_back(key(vk, false));
+  INPUT move = mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+  move.mi.dx = x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+  move.mi.dy = y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+  inputs.push_back(move);
+  inputs.push_back(mouse(rightButton ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN));
+  inputs.push_back(mouse(rightButton ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP));
+  for (auto it = held.rbegin(); it != held.rend(); ++it) inputs.push_back(key(*it, true));
+  return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
 inline void Click(HWND dialog, int id) { ::SendMessageW(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 // The command a click of the button sends, posted: for a dialog whose thread must not be waited
 // for (its modal loop takes it in turn).

@@ -12,6 +12,7 @@ extern "C" HRESULT STDAPICALLTYPE SetUpTestPlatform(const CredentialProvider::CP
   if (platform->termService != nullptr) current.termService = platform->termService;
   if (platform->windowsVersion != nullptr) current.windowsVersion = platform->windowsVersion;
   if (platform->windowHooks != nullptr) current.windowHooks = platform->windowHooks;
+  if (platform->dialogThreads != nullptr) current.dialogThreads = platform->dialogThreads;
   return S_OK;
 }
 

@@ -6,6 +6,7 @@
 #include "credentialprovider/app/credential_provider_app.h"
 #include "credentialprovider/core/tests/core_test_support.h"
 #include "framework/handle.h"
+#include "testing/display/display_test_support.h"
 
 namespace {
 
@@ -31,36 +32,11 @@ class CTarget : public Framework::CWindow {
   }
 };
 
-INPUT Key(WORD vk, bool up) {
-  INPUT in = {};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return in;
-}
-
-INPUT Mouse(DWORD flags, int x = 0, int y = 0) {
-  INPUT in = {};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = flags;
-  if (flags & MOUSEEVENTF_ABSOLUTE) {
-    in.mi.dx = x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-  }
-  return in;
-}
-
 enum class Button { kLeft, kRight };
 
 // Holds the keys, clicks at the point, lets the keys go.
 void Click(int x, int y, Button button, const std::vector<WORD>& held) {
-  std::vector<INPUT> inputs;
-  for (WORD vk : held) inputs.push_back(Key(vk, false));
-  inputs.push_back(Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y));
-  inputs.push_back(Mouse(button == Button::kLeft ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN));
-  inputs.push_back(Mouse(button == Button::kLeft ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP));
-  for (auto it = held.rbegin(); it != held.rend(); ++it) inputs.push_back(Key(*it, true));
-  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  DisplayTest::ClickAt(x, y, held, button == Button::kRight);
 }
 
 class Gesture : public CoreFixture {

@@ -81,6 +81,16 @@ class CLockedAccountApi final : public Accounts::IAccountApi {
       return 0;
     });
   }
+  HANDLE OpenServer(LPSTR n) override { return Locked([&] { return m_api.OpenServer(n); }); }
+  void CloseServer(HANDLE s) override {
+    Locked([&] {
+      m_api.CloseServer(s);
+      return 0;
+    });
+  }
+  BOOL DisconnectSession(HANDLE s, DWORD i, BOOL w) override {
+    return Locked([&] { return m_api.DisconnectSession(s, i, w); });
+  }
   BOOL ComputerName(LPSTR b, LPDWORD s) override { return Locked([&] { return m_api.ComputerName(b, s); }); }
 
  private:

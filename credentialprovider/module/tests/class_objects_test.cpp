@@ -50,8 +50,7 @@ TEST_F(ClassObjects, GetClassObjectAnswers) {
   const Case cases[] = {
       {"null out pointer", CredentialProvider::kFilterClassId, IID_IClassFactory, true, E_POINTER},
       {"unknown class", kUnknownClass, IID_IClassFactory, false, CLASS_E_CLASSNOTAVAILABLE},
-      {"the provider before its class exists", CredentialProvider::kProviderClassId, IID_IClassFactory, false,
-       CLASS_E_CLASSNOTAVAILABLE},
+      {"the provider's factory", CredentialProvider::kProviderClassId, IID_IClassFactory, false, S_OK},
       {"the filter's factory asked for the filter", CredentialProvider::kFilterClassId, IID_ICredentialProviderFilter,
        false, E_NOINTERFACE},
       {"the filter's factory", CredentialProvider::kFilterClassId, IID_IClassFactory, false, S_OK},

@@ -2,16 +2,23 @@
 // through its own exports: exactly the provider's and the filter's keys and the type library,
 // in the 64-bit view only; unregistration removes them all and keeps the shared parent keys,
 // also after stale keys or with the provider's keys already gone; the caller's thread locale
-// survives; DllInstall takes a registration that stopped part-way back.
+// survives; DllInstall takes a registration that stopped part-way back. Once registered, COM
+// makes the provider from its class id as the logon UI asks for it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "testing/providertestbuild/dll_under_test.h"
+#include "credentialprovider/interfaces/class_ids.h"
+#include "credentialprovider/interfaces/credential_provider_interfaces.h"
 #include "framework/com/registrar.h"
+#include "testing/machinerecord/plant_machine_record.h"
+#include "testing/providertestbuild/dll_under_test.h"
 #include "testing/registryreader/registry_reader.h"
 
 namespace {
@@ -215,6 +222,38 @@ TEST_F(Registration, DllInstallTakesAFailedRegistrationBackWhole) {
   ASSERT_TRUE(failing.IsLoaded());
   EXPECT_EQ(failing.Install(TRUE), Framework::kInvalidRegistryScript);
   ExpectNothingRegistered();
+}
+
+// The test build's registration stops at its refused filter script, after the provider's.
+TEST_F(Registration, AfterRegsvr32TheProvidersClassIdGivesAProviderOnAnApartmentThread) {
+  const std::wstring testBuild = TarnixTest::TestBuildPath();
+  Quorvel::MachineID::CData machine;
+  machine.words = {0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777, 0x8888};
+  ASSERT_TRUE(Testing::PlantMachineRecord(machine)) << "the provider's core reads it as it starts";
+  Regsvr32(L"/s", testBuild);
+  ExpectClassKey(kProviderClass, testBuild);
+
+  HRESULT created = E_FAIL;
+  DWORD fields = 0;
+  std::thread apartment([&] {
+    if (FAILED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return;
+    ICredentialProvider* provider = nullptr;
+    created = ::CoCreateInstance(CredentialProvider::kProviderClassId, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_ICredentialProvider, reinterpret_cast<void**>(&provider));
+    if (SUCCEEDED(created)) {
+      provider->GetFieldDescriptorCount(&fields);
+      provider->Release();
+    }
+    ::CoFreeUnusedLibrariesEx(0, 0);
+    ::CoUninitialize();
+  });
+  apartment.join();
+  EXPECT_EQ(created, S_OK);
+  EXPECT_EQ(fields, 5u) << "a provider answered";
+
+  Regsvr32(L"/s /u", testBuild);
+  ExpectNothingRegistered();
+  Testing::RemoveMachineRecord();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/com/com_object.h"
+#include "framework/com/com_ptr.h"
 #include "framework/com/tests/test_interfaces.h"
 
 namespace {
@@ -82,6 +83,30 @@ TEST_F(ComObject, AClassWithoutFinalStepsIsMadeToo) {
   EXPECT_EQ(module.GetLockCount(), 1);
   EXPECT_EQ(other->Release(), 0u);
   EXPECT_EQ(module.GetLockCount(), 0);
+}
+
+// The owner of one reference: sharing what it holds already must not free it on the way.
+TEST_F(ComObject, APointerOwnerHoldsOneReferenceAndGivesItBack) {
+  ITestOther* raw = nullptr;
+  ASSERT_EQ(Framework::CreateComObject<CThing>(__uuidof(ITestOther), reinterpret_cast<void**>(&raw)), S_OK);
+  {
+    Framework::CComPtr<ITestOther> owner;
+    owner.Attach(raw);  // takes over the creation's reference
+    owner.Share(owner.Get());
+    EXPECT_EQ(owner->Other(), 3) << "shared with itself, still alive";
+    Framework::CComPtr<ITestOther> copy = owner;
+    ITestOther* out = nullptr;
+    ASSERT_EQ(copy.CopyTo(&out), S_OK);
+    EXPECT_EQ(out->Release(), 2u) << "the two owners' references are left";
+
+    Framework::CComPtr<ITestBase> base;
+    EXPECT_EQ(base.QueryFrom(owner.Get(), __uuidof(ITestBase)), S_OK);
+    EXPECT_EQ(base->Base(), 1);
+    EXPECT_EQ(base.QueryFrom(owner.Get(), __uuidof(IClassFactory)), E_NOINTERFACE);
+    EXPECT_FALSE(base) << "a failed query leaves nothing held";
+  }
+  EXPECT_EQ(module.GetLockCount(), 0) << "every reference was given back";
+  EXPECT_EQ(Events().back(), "destroy");
 }
 
 }  // namespace

@@ -211,4 +211,35 @@ TEST_F(AccountsTest, SessionUserNameEdgeCases) {
   EXPECT_EQ(state, static_cast<DWORD>(WTSConnected));
 }
 
+TEST_F(AccountsTest, DisconnectingTheCurrentSession) {
+  struct Case {
+    const char* what;
+    bool openFails;
+    bool disconnectFails;
+    int result;
+    std::size_t disconnects;
+  };
+  const Case cases[] = {
+      {"disconnected", false, false, 1, 1},
+      {"the server cannot be opened", true, false, 0, 0},
+      {"the disconnection fails", false, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CFakeAccountApi fake;
+    fake.openServerFails = c.openFails;
+    fake.disconnectFails = c.disconnectFails;
+    EXPECT_EQ(Accounts::DisconnectCurrentSession(fake), c.result);
+    EXPECT_EQ(fake.openedServers, std::vector<std::string>{""}) << "this PC's server, by its empty name";
+    ASSERT_EQ(fake.disconnects.size(), c.disconnects);
+    if (c.disconnects == 1) {
+      EXPECT_EQ(fake.disconnects[0].first, WTS_CURRENT_SESSION);
+      EXPECT_EQ(fake.disconnects[0].second, FALSE) << "the provider does not wait for the switch";
+    }
+    EXPECT_EQ(fake.closedServers, c.openFails ? 0 : 1);
+    EXPECT_EQ(fake.Outstanding(), 0u);
+    EXPECT_EQ(fake.badFrees, 0);
+  }
+}
+
 }  // namespace
