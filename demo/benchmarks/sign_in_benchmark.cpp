@@ -38,7 +38,7 @@ using Demo::NowMs;
 constexpr int kKeyRuns = 21;
 constexpr int kFilterRuns = 101;
 constexpr int kStartRuns = 11;
-constexpr int kAgentRuns = 11;
+constexpr int kAgentRuns = 21;
 constexpr int kScanRuns = 101;
 
 // The walks' requests, passed on to the demo's switchable tree; the time of the first request
@@ -259,6 +259,8 @@ void TimeProviderStart(CFigure& start) {
     factory.Reset();
     replay->PumpFor(20);
     replay.reset();
+    // Each run must make the core anew: the DLL is gone once its last object is.
+    if (::GetModuleHandleW(TarnixTest::TestBuildPath().c_str()) != nullptr) start.Fail("the DLL stayed loaded");
   }
 }
 
@@ -278,13 +280,38 @@ class CAnswerClock final : public Quorvel::CredentialProviderUICommand::ICPServe
   std::atomic<double> m_answeredMs{-1};
 };
 
+// The agent's password dialog, shown or not yet; null before it exists.
+HWND AgentDialog(DWORD processId, bool& visible) {
+  struct Search {
+    DWORD processId;
+    HWND found;
+  } search{processId, nullptr};
+  ::EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(window, &process);
+        if (process != s->processId || DisplayTest::WindowTextOf(window) != Testing::CAgentProcess::DialogCaption())
+          return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  visible = search.found != nullptr && ::IsWindowVisible(search.found);
+  return search.found;
+}
+
 // The provider's agent link, in this program beside the agent's test build, and the agent.
-void TimeAgentRoundTrip(CFigure& show, CFigure& answer, CFigure& roundTrip) {
+std::string AgentBesideProgram() {
   char own[MAX_PATH] = {};
   ::GetModuleFileNameA(nullptr, own, MAX_PATH);
-  std::string program = own;
-  program = program.substr(0, program.rfind('\\') + 1) + "TarnixUI.exe";
-  Testing::CAgentProcess agent(program);
+  const std::string program = own;
+  return program.substr(0, program.rfind('\\') + 1) + "TarnixUI.exe";
+}
+
+void TimeAgentRoundTrip(CFigure& show, CFigure& exchange, CFigure& made, CFigure& built, CFigure& answer,
+                        CFigure& roundTrip) {
+  Testing::CAgentProcess agent(AgentBesideProgram());
   if (!agent.WaitForPipe() || !agent.Post(WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 1)) {
     show.Fail("the agent did not start beside this program");
     return;
@@ -301,17 +328,24 @@ void TimeAgentRoundTrip(CFigure& show, CFigure& answer, CFigure& roundTrip) {
     }
     const double asked = NowMs();
     const int taken = link.SendInputPasswordParam(request);
+    const double answered = NowMs();
     HWND dialog = nullptr;
-    while (taken == 1 && dialog == nullptr && NowMs() - asked < 10000) {
-      dialog = DisplayTest::FindProcessWindow(agent.Id(), Testing::CAgentProcess::DialogCaption());
+    double exists = -1;
+    bool visible = false;
+    while (taken == 1 && !visible && NowMs() - asked < 10000) {
+      dialog = AgentDialog(agent.Id(), visible);
+      if (dialog != nullptr && exists < 0) exists = NowMs();
     }
     const double shown = NowMs();
-    if (dialog == nullptr) {
+    if (!visible) {
       show.Fail("the agent's dialog did not come up");
       link.Stop();
       continue;
     }
     show.Add(shown - asked);
+    exchange.Add(answered - asked);
+    made.Add(exists - answered);
+    built.Add(shown - exists);
     ::SetForegroundWindow(dialog);
     DisplayTest::WaitForForeground(dialog);
     DisplayTest::TypeText(L"x");
@@ -329,6 +363,38 @@ void TimeAgentRoundTrip(CFigure& show, CFigure& answer, CFigure& roundTrip) {
     DisplayTest::WaitUntilGone(dialog);
     link.Stop();
   }
+}
+
+INT_PTR CALLBACK BareDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+// The agent's dialog layout (129, read from the agent's program) made and shown in this process
+// by the system alone, without the agent's code: what building such a dialog costs here.
+void TimeBareDialog(const std::string& agentProgram, CFigure& bare) {
+  const HMODULE agent = ::LoadLibraryExA(agentProgram.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  const HRSRC found = agent != nullptr ? ::FindResourceW(agent, MAKEINTRESOURCEW(129), MAKEINTRESOURCEW(5)) : nullptr;
+  const HGLOBAL loaded = found != nullptr ? ::LoadResource(agent, found) : nullptr;
+  const auto* layout = loaded != nullptr ? static_cast<const DLGTEMPLATE*>(::LockResource(loaded)) : nullptr;
+  if (layout == nullptr) {
+    bare.Fail("the agent's layout could not be read");
+    if (agent != nullptr) ::FreeLibrary(agent);
+    return;
+  }
+  for (int run = 0; run < kAgentRuns; ++run) {
+    const double start = NowMs();
+    const HWND dialog = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), layout, ::GetDesktopWindow(),
+                                                     &BareDialogProc, 0);
+    if (dialog == nullptr) {
+      bare.Fail("the layout made no dialog");
+      continue;
+    }
+    ::ShowWindow(dialog, SW_SHOW);
+    ::UpdateWindow(dialog);
+    bare.Add(NowMs() - start);
+    ::DestroyWindow(dialog);
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+  }
+  ::FreeLibrary(agent);
 }
 
 }  // namespace
@@ -356,13 +422,18 @@ int main() {
   CFigure start("DllGetClassObject -> first GetCredentialCount answered", 50);
   TimeProviderStart(start);
   CFigure show("show request -> the agent's dialog on screen", 0);
+  CFigure exchange("  of which: the request sent and answered over the pipe", 0);
+  CFigure made("  of which: answered -> the dialog's window exists", 0);
+  CFigure built("  of which: the window exists -> it is shown", 0);
   CFigure answer("Enter in the agent's dialog -> the answer at the provider", 0);
   CFigure roundTrip("the agent's round trip without the typing", 10);
-  TimeAgentRoundTrip(show, answer, roundTrip);
+  TimeAgentRoundTrip(show, exchange, made, built, answer, roundTrip);
+  CFigure bare("  for comparison: its layout shown by the system alone", 0);
+  TimeBareDialog(AgentBesideProgram(), bare);
 
   bool complete = true;
   for (const CFigure* figure : {&scan, &win8, &win8BeforeWalk, &serialization, &win7, &win7BeforeWalk, &filter,
-                                &start, &show, &answer, &roundTrip}) {
+                                &start, &show, &exchange, &made, &built, &bare, &answer, &roundTrip}) {
     figure->Print();
     complete = complete && !figure->Empty() && !figure->Failed();
   }
