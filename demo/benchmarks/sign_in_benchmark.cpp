@@ -280,28 +280,6 @@ class CAnswerClock final : public Quorvel::CredentialProviderUICommand::ICPServe
   std::atomic<double> m_answeredMs{-1};
 };
 
-// The agent's password dialog, shown or not yet; null before it exists.
-HWND AgentDialog(DWORD processId, bool& visible) {
-  struct Search {
-    DWORD processId;
-    HWND found;
-  } search{processId, nullptr};
-  ::EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD process = 0;
-        ::GetWindowThreadProcessId(window, &process);
-        if (process != s->processId || DisplayTest::WindowTextOf(window) != Testing::CAgentProcess::DialogCaption())
-          return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  visible = search.found != nullptr && ::IsWindowVisible(search.found);
-  return search.found;
-}
-
-// The provider's agent link, in this program beside the agent's test build, and the agent.
 std::string AgentBesideProgram() {
   char own[MAX_PATH] = {};
   ::GetModuleFileNameA(nullptr, own, MAX_PATH);
@@ -333,8 +311,9 @@ void TimeAgentRoundTrip(CFigure& show, CFigure& exchange, CFigure& made, CFigure
     double exists = -1;
     bool visible = false;
     while (taken == 1 && !visible && NowMs() - asked < 10000) {
-      dialog = AgentDialog(agent.Id(), visible);
+      dialog = agent.DialogWindow();
       if (dialog != nullptr && exists < 0) exists = NowMs();
+      visible = dialog != nullptr && ::IsWindowVisible(dialog);
     }
     const double shown = NowMs();
     if (!visible) {

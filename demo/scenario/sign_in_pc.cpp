@@ -1,7 +1,5 @@
 #include "demo/scenario/sign_in_pc.h"
 
-#include "credentialprovider/core/tests/core_test_support.h"
-
 namespace Demo {
 
 namespace {
@@ -29,13 +27,8 @@ CSignInPc::~CSignInPc() {
 
 CredentialProvider::CPlatform CSignInPc::Fakes() {
   CredentialProvider::CPlatform fakes{};
-  fakes.accounts = &accounts;
+  PutInto(fakes);
   fakes.logon = &logon;
-  fakes.usbDevices = &usb;
-  fakes.sessionNotification = &sessions;
-  fakes.termService = &termService;
-  fakes.windowsVersion = &version;
-  fakes.windowHooks = &hooks;
   return fakes;
 }
 

@@ -12,14 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "credentialprovider/core/tests/core_test_support.h"
 #include "credentialprovider/platform/platform.h"
 #include "productdata/keys/usb_info_data.h"
 #include "productdata/settings/settings_data.h"
-#include "testing/accountsfake/fake_account_api.h"
-#include "testing/corefakes/core_fakes.h"
 #include "testing/logonfake/fake_logon_api.h"
 #include "testing/usbfake/fake_device_io.h"
-#include "testing/usbfake/switch_device_io.h"
 
 namespace Demo {
 
@@ -37,7 +35,7 @@ inline constexpr char kComputer[] = "TESTPC";
 // the first sign-in), 2 the password is asked each time.
 inline constexpr std::int32_t kKeySignsIn = 1;
 
-class CSignInPc {
+class CSignInPc : public CoreTest::CCoreSeamFakes {
  public:
   // The accounts, the session of taro (active) and an empty USB tree.
   CSignInPc();
@@ -63,13 +61,7 @@ class CSignInPc {
   // How many walks of the USB tree began.
   int Walks() const { return usb.Walks(); }
 
-  Testing::CFakeAccountApi accounts;
   Testing::CFakeLogonApi logon;
-  UsbFake::CSwitchIo usb;
-  CoreFakes::CFakeSessionNotification sessions;
-  CoreFakes::CFakeTermService termService;
-  CoreFakes::CFakeWindowsVersion version;
-  CoreFakes::CFakeWindowHooks hooks;
 
  private:
   // Every tree used stays, since a walk may still be on its way through one.

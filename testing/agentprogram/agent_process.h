@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -65,21 +66,11 @@ class CAgentProcess {
   }
   // The agent's hidden window: a child of the desktop, found among the top-level windows.
   HWND HiddenWindow() const {
-    struct Search {
-      DWORD id;
-      HWND found;
-    } search{m_id, nullptr};
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(param);
-          DWORD process = 0;
-          ::GetWindowThreadProcessId(window, &process);
-          if (process != s->id || !(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) return TRUE;
-          s->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindOwn([](HWND window) { return (::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) != 0; });
+  }
+  // The password dialog from the moment its window exists, shown or not yet; null before.
+  HWND DialogWindow() const {
+    return FindOwn([](HWND window) { return DisplayTest::WindowTextOf(window) == DialogCaption(); });
   }
   // A message to the hidden window, posted as Windows posts the session changes.
   bool Post(UINT message, WPARAM wParam, LPARAM lParam = 0) const {
@@ -90,6 +81,26 @@ class CAgentProcess {
   HWND Dialog(int timeoutMs) const { return DisplayTest::WaitForProcessWindow(m_id, DialogCaption(), timeoutMs); }
 
  private:
+  // The first top-level window of the process that passes the test.
+  HWND FindOwn(const std::function<bool(HWND)>& test) const {
+    struct Search {
+      DWORD id;
+      const std::function<bool(HWND)>* test;
+      HWND found;
+    } search{m_id, &test, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(param);
+          DWORD process = 0;
+          ::GetWindowThreadProcessId(window, &process);
+          if (process != s->id || !(*s->test)(window)) return TRUE;
+          s->found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+
   HANDLE m_process = nullptr;
   std::uint32_t m_id = 0;
 };

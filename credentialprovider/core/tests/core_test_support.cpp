@@ -169,16 +169,19 @@ void CRecordingListener::OnEnableChange(const int* enabled) {
   if (onEnableChange) onEnableChange();
 }
 
+void CCoreSeamFakes::PutInto(CredentialProvider::CPlatform& platform) {
+  platform.accounts = &accounts;
+  platform.usbDevices = &usb;
+  platform.sessionNotification = &sessions;
+  platform.termService = &termService;
+  platform.windowsVersion = &version;
+  platform.windowHooks = &hooks;
+}
+
 CFakePlatform::CFakePlatform() : m_saved(CredentialProvider::Platform()) {
   // Under Wine level 24 fails; the fake answers it unless told otherwise.
   accounts.level24Fails = false;
-  CredentialProvider::CPlatform& p = CredentialProvider::Platform();
-  p.accounts = &accounts;
-  p.usbDevices = &usb;
-  p.sessionNotification = &sessions;
-  p.termService = &termService;
-  p.windowsVersion = &version;
-  p.windowHooks = &hooks;
+  PutInto(CredentialProvider::Platform());
 }
 
 CFakePlatform::~CFakePlatform() { CredentialProvider::Platform() = m_saved; }

@@ -79,20 +79,26 @@ class CRecordingListener : public CredentialProvider::ICoreEventListener {
   void OnEnableChange(const int* enabled) override;
 };
 
-// The core's seams replaced by fakes for one test; the real ones are back afterwards.
-class CFakePlatform {
- public:
-  CFakePlatform();
-  ~CFakePlatform();
-  CFakePlatform(const CFakePlatform&) = delete;
-  CFakePlatform& operator=(const CFakePlatform&) = delete;
-
+// A fake of each of the core's seams, for this process's platform or for the DLL's test build.
+struct CCoreSeamFakes {
   Testing::CFakeAccountApi accounts;
   UsbFake::CSwitchIo usb;
   CoreFakes::CFakeSessionNotification sessions;
   CoreFakes::CFakeTermService termService;
   CoreFakes::CFakeWindowsVersion version;
   CoreFakes::CFakeWindowHooks hooks;
+
+  // Puts each fake in its place; the platform's other members stay as they are.
+  void PutInto(CredentialProvider::CPlatform& platform);
+};
+
+// The core's seams replaced by fakes for one test; the real ones are back afterwards.
+class CFakePlatform : public CCoreSeamFakes {
+ public:
+  CFakePlatform();
+  ~CFakePlatform();
+  CFakePlatform(const CFakePlatform&) = delete;
+  CFakePlatform& operator=(const CFakePlatform&) = delete;
 
  private:
   CredentialProvider::CPlatform m_saved;

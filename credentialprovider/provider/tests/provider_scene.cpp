@@ -41,13 +41,8 @@ void ProviderScene::SetUp() {
   Plug({});
 
   CredentialProvider::CPlatform fakes{};
-  fakes.accounts = &accounts;
+  PutInto(fakes);
   fakes.logon = &logon;
-  fakes.usbDevices = &usb;
-  fakes.sessionNotification = &sessions;
-  fakes.termService = &termService;
-  fakes.windowsVersion = &version;
-  fakes.windowHooks = &hooks;
   fakes.dialogThreads = &dialogs;
   ASSERT_EQ(replay.SetUpPlatform(fakes), S_OK);
 }

@@ -44,7 +44,8 @@ std::string Cp932(const std::wstring& text);
 inline constexpr std::int32_t kWithStoredPassword = 1;
 inline constexpr std::int32_t kAskEachTime = 2;
 
-class ProviderScene : public ::testing::Test {
+// The fakes are a base: they outlive the replay, which frees the DLL that uses them.
+class ProviderScene : public ::testing::Test, protected CoreTest::CCoreSeamFakes {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -66,15 +67,9 @@ class ProviderScene : public ::testing::Test {
   // Pumps until the provider said its tiles changed this often.
   bool WaitForChanges(std::size_t count, DWORD timeoutMs = 5000);
 
-  // The fakes outlive the replay, which frees the DLL that uses them.
-  Testing::CFakeAccountApi accounts;
+  // Declared before the replay, which frees the DLL that uses them.
   Testing::CFakeLogonApi logon;
-  UsbFake::CSwitchIo usb;
   std::vector<std::unique_ptr<UsbFake::CFakeDeviceIo>> topologies;
-  CoreFakes::CFakeSessionNotification sessions;
-  CoreFakes::CFakeTermService termService;
-  CoreFakes::CFakeWindowsVersion version;
-  CoreFakes::CFakeWindowHooks hooks;
   LogonReplay::CScriptedDialogThreads dialogs;
   LogonReplay::CLogonReplay replay;
 };
