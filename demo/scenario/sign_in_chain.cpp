@@ -26,7 +26,7 @@ constexpr std::uint32_t kUnlockLogon = 7;
 constexpr WCHAR kMask = 0x25CF;  // ●
 constexpr int kDialogTimeoutMs = 10000;
 
-// What the other providers of a Windows sign-in screen would be.
+// Windows' own providers, which a sign-in screen lists beside ours: the filter hides them all.
 struct COtherProvider {
   const char* name;
   GUID id;
@@ -54,9 +54,11 @@ std::string Flag(BOOL value) { return value ? "TRUE" : "FALSE"; }
 
 std::string Quoted(const std::u16string& text) { return "\xE3\x80\x8C" + Utf8(text) + "\xE3\x80\x8D"; }  // 「」
 
+// Vendor id, product id and serial, as a person reads them off the key's properties.
 std::string KeyText(const CUsbInfoData& key) {
-  return Hex(key.GetVendorId(), 4).substr(2) + ":" + Hex(key.GetProductId(), 4).substr(2) + " \"" +
-         key.GetSerial() + "\"";
+  char ids[16];
+  std::snprintf(ids, sizeof ids, "%04X:%04X", key.GetVendorId(), key.GetProductId());
+  return std::string(ids) + " \"" + key.GetSerial() + "\"";
 }
 
 std::string AccountText(const CAccount& account) {
