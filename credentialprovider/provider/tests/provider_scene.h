@@ -14,6 +14,8 @@
 #include "credentialprovider/core/tests/core_test_support.h"
 #include "testing/accountsfake/fake_account_api.h"
 #include "testing/corefakes/core_fakes.h"
+#include "testing/sessionfakes/fake_session_notification.h"
+#include "testing/sessionfakes/scripted_term_service.h"
 #include "testing/logonfake/fake_logon_api.h"
 #include "testing/logonreplay/logon_replay.h"
 #include "testing/logonreplay/scripted_dialog_threads.h"
@@ -71,8 +73,8 @@ class ProviderScene : public ::testing::Test {
   Testing::CFakeLogonApi logon;
   UsbFake::CSwitchIo usb;
   std::vector<std::unique_ptr<UsbFake::CFakeDeviceIo>> topologies;
-  CoreFakes::CFakeSessionNotification sessions;
-  CoreFakes::CFakeTermService termService;
+  SessionFakes::CFakeSessionNotification sessions;
+  SessionFakes::CScriptedTermService termService;
   CoreFakes::CFakeWindowsVersion version;
   CoreFakes::CFakeWindowHooks hooks;
   LogonReplay::CScriptedDialogThreads dialogs;
