@@ -3,7 +3,7 @@
 # the program (testing/agentprogram).
 product_library(NAME sessionagent_app
   SOURCES agent_app.cpp agent_password_dialog.cpp agent_window.cpp core_impl.cpp font_environment.cpp
-          font_manager.cpp instance_mutex.cpp pipe_agent_server.cpp session_notifications.cpp
+          font_manager.cpp instance_mutex.cpp pipe_agent_server.cpp
   LIBS sessionagent_protocol_pipe credentialprovider_passworddialog foundation_ui foundation_path framework
        comctl32 wtsapi32 gdi32 user32 kernel32)
 

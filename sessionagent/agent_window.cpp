@@ -10,7 +10,7 @@ namespace CredentialProviderUI {
 
 using Quorvel::CredentialProviderUICommand::CInputPasswordParamW;
 
-CCredentialProviderUIWnd::CCredentialProviderUIWnd(ICore& core, ISessionNotifications& sessions,
+CCredentialProviderUIWnd::CCredentialProviderUIWnd(ICore& core, Path::ISessionNotification& sessions,
                                                    Path::ITermService* termService)
     : m_core(core), m_sessions(sessions), m_termService(termService) {
   m_charSet = Framework::CharSet::Wide;

@@ -18,7 +18,7 @@
 #include "sessionagent/agent_core.h"
 #include "sessionagent/agent_password_dialog.h"
 #include "sessionagent/cp_ui_server_listener.h"
-#include "sessionagent/session_notifications.h"
+#include "foundation/path/session_notification.h"
 
 namespace CredentialProviderUI {
 
@@ -33,7 +33,7 @@ class CCredentialProviderUIWnd : public Framework::CWindow,
   // Made with new: once its window is destroyed the object stops the core's server and
   // deletes itself. `core` must outlive it. Without `termService` the system's service manager
   // is asked.
-  explicit CCredentialProviderUIWnd(ICore& core, ISessionNotifications& sessions = SystemSessionNotifications(),
+  explicit CCredentialProviderUIWnd(ICore& core, Path::ISessionNotification& sessions = Path::SystemSessionNotification(),
                                     Path::ITermService* termService = nullptr);
 
   // Registers for the session's notifications. When that fails and the Remote Desktop service
@@ -66,7 +66,7 @@ class CCredentialProviderUIWnd : public Framework::CWindow,
   void Cancel();
 
   ICore& m_core;
-  ISessionNotifications& m_sessions;
+  Path::ISessionNotification& m_sessions;
   Path::ITermService* m_termService;
   bool m_registered = false;
 

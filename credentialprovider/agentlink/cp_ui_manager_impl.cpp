@@ -58,7 +58,7 @@ int CCPUIManagerImpl::Start(ICPServerEventListener* listener) {
       return 0;
     }
     for (const auto& agent : m_agents) {
-      if (deadline.HasPassed()) break;
+      if (deadline.HasLessThan(kLeastExchangeTime)) break;
       auto client = std::make_unique<Client>(agent.pipeName, agent.processId);
       client->SetDeadline(deadline);
       if (AttachClient(*client)) {
@@ -79,7 +79,7 @@ int CCPUIManagerImpl::Start(ICPServerEventListener* listener) {
 template <class Call>
 void CCPUIManagerImpl::ForEachClient(const Deadline& deadline, Call call) {
   for (auto& client : m_clients) {
-    if (deadline.HasPassed()) break;
+    if (deadline.HasLessThan(kLeastExchangeTime)) break;
     client->SetDeadline(deadline);
     call(*client);
   }
@@ -115,7 +115,7 @@ void CCPUIManagerImpl::Stop() {
   // their pipe, and an agent whose provider is gone has nowhere to send an answer.
   for (auto& client : m_clients) {
     try {
-      if (!deadline.HasPassed()) {
+      if (!deadline.HasLessThan(kLeastExchangeTime)) {
         client->SetDeadline(deadline);
         client->Detach();
       }

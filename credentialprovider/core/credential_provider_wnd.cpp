@@ -13,7 +13,7 @@ CCredentialProviderWnd* CCredentialProviderWnd::Create(ICredentialProviderWndEve
 }
 
 CCredentialProviderWnd* CCredentialProviderWnd::Create(ICredentialProviderWndEventListener* listener, HWND parent,
-                                                       ISessionNotification& notification,
+                                                       Path::ISessionNotification& notification,
                                                        Path::ITermService& termService) {
   std::unique_ptr<CCredentialProviderWnd> made(new CCredentialProviderWnd(notification, termService));
   const RECT rect = {-1, -1, 1, 1};

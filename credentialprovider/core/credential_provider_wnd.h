@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "credentialprovider/platform/session_notification.h"
+#include "foundation/path/session_notification.h"
 #include "foundation/event/event_target.h"
 #include "foundation/path/term_service.h"
 #include "framework/timer_handle.h"
@@ -59,7 +59,7 @@ class CCredentialProviderWnd : public Framework::CWindow,
   // not a registration worked.
   static CCredentialProviderWnd* Create(ICredentialProviderWndEventListener* listener, HWND parent);
   static CCredentialProviderWnd* Create(ICredentialProviderWndEventListener* listener, HWND parent,
-                                        ISessionNotification& notification, Path::ITermService& termService);
+                                        Path::ISessionNotification& notification, Path::ITermService& termService);
 
   using Event::CEventTarget<ICredentialProviderWndEventListener>::RemoveListener;
 
@@ -68,7 +68,7 @@ class CCredentialProviderWnd : public Framework::CWindow,
   void PostNcDestroy() override;
 
  private:
-  CCredentialProviderWnd(ISessionNotification& notification, Path::ITermService& termService) noexcept
+  CCredentialProviderWnd(Path::ISessionNotification& notification, Path::ITermService& termService) noexcept
       : m_notification(notification), m_termService(termService) {}
 
   void RegisterForSessionChanges();
@@ -76,7 +76,7 @@ class CCredentialProviderWnd : public Framework::CWindow,
   bool CheckServiceOnce();
   void OnSessionChange(WPARAM code, LPARAM sessionId);
 
-  ISessionNotification& m_notification;
+  Path::ISessionNotification& m_notification;
   Path::ITermService& m_termService;
   Framework::CWindowTimer m_serviceWait;
   std::uint64_t m_waitStart = 0;

@@ -5,7 +5,7 @@ namespace CredentialProvider {
 CPlatform& Platform() noexcept {
   static CPlatform platform{&Accounts::RealAccountApi(), &RealLogonApi(),
                             // The core's.
-                            &USB::DefaultDeviceIo(), &SystemSessionNotification(), &Path::SystemTermService(),
+                            &USB::DefaultDeviceIo(), &Path::SystemSessionNotification(), &Path::SystemTermService(),
                             &SystemWindowsVersion(), &SystemWindowHooks(),
                             // The provider's.
                             nullptr};

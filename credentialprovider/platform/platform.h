@@ -5,7 +5,7 @@
 #pragma once
 
 #include "credentialprovider/logon/logon_api.h"
-#include "credentialprovider/platform/session_notification.h"
+#include "foundation/path/session_notification.h"
 #include "credentialprovider/platform/window_hooks.h"
 #include "credentialprovider/platform/windows_version.h"
 #include "foundation/path/term_service.h"
@@ -25,7 +25,7 @@ struct CPlatform {
   // the Remote Desktop service it may wait for, the Windows version that decides how key
   // changes are taken, and the window hooks of the gesture and of key watching.
   USB::IDeviceIo* usbDevices;
-  ISessionNotification* sessionNotification;
+  Path::ISessionNotification* sessionNotification;
   Path::ITermService* termService;
   IWindowsVersion* windowsVersion;
   IWindowHooks* windowHooks;

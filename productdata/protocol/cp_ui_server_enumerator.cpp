@@ -52,7 +52,7 @@ bool CCPUIServerEnumerator::Enumerate(std::vector<CAgentEndpoint>& agents) {
     if (m_processes->GetImagePath(id, image) && SamePathNoCase(image, m_agentPath)) candidates.push_back(id);
   }
   for (std::uint32_t id : candidates) {
-    if (m_deadline.HasPassed()) break;
+    if (m_deadline.HasLessThan(kLeastExchangeTime)) break;
     CCPUIClient client(id);
     client.SetDeadline(m_deadline);
     std::array<std::uint8_t, 16> tag{};

@@ -8,6 +8,9 @@
 
 namespace Quorvel::CredentialProviderUICommand {
 
+// Less than this left of a deadline is too little to turn to one more agent.
+inline constexpr std::chrono::milliseconds kLeastExchangeTime{50};
+
 class CDeadline {
  public:
   using Clock = std::chrono::steady_clock;
@@ -17,7 +20,10 @@ class CDeadline {
   static CDeadline After(std::chrono::milliseconds span) { return CDeadline(Clock::now() + span); }
 
   bool IsLimited() const { return m_limited; }
-  bool HasPassed() const { return m_limited && Clock::now() >= m_at; }
+  // Whether less than `span` is left (or it has passed): too little for one more exchange. The
+  // waits cut to the time left end by timers coarser than this clock, so they may return a
+  // little before the deadline.
+  bool HasLessThan(std::chrono::milliseconds span) const { return m_limited && Clock::now() + span >= m_at; }
   // The wait to use: `cap`, or the milliseconds left when that is less (0 once passed).
   std::uint32_t Cut(std::uint32_t cap) const {
     if (!m_limited) return cap;

@@ -16,7 +16,8 @@
 #include "framework/ui_thread.h"
 #include "testing/agentfakes/agent_fakes.h"
 #include "testing/display/display_test_support.h"
-#include "testing/termservicefake/scripted_term_service.h"
+#include "testing/sessionfakes/fake_session_notification.h"
+#include "testing/sessionfakes/scripted_term_service.h"
 
 namespace {
 
@@ -313,19 +314,19 @@ TEST(AgentWindow, RegistrationForSessionNotifications) {
     CFakeInstanceMutexApi mutex;
     CFakeFontEnvironment fonts;
     CCoreImpl core(std::make_unique<CFakeAgentServerStarter>(log), mutex, fonts);
-    CFakeSessionNotifications sessions;
-    sessions.answers = c.answers;
-    TermServiceFake::CScriptedTermService service;
+    SessionFakes::CFakeSessionNotification sessions;
+    sessions.answers.assign(c.answers.begin(), c.answers.end());
+    SessionFakes::CScriptedTermService service;
     service.startTypeKnown = c.startTypeKnown;
     service.startType = c.startType;
     service.states = c.states;
     auto* window = new CCredentialProviderUIWnd(core, sessions, &service);
     ASSERT_TRUE(window->Create(nullptr, nullptr, 0, kHidden, ::GetDesktopWindow(), 0)) << c.what;
     window->RegisterSessionNotification();
-    EXPECT_EQ(sessions.registrations, c.registrations) << c.what;
+    EXPECT_EQ(static_cast<int>(sessions.registered.size()), c.registrations) << c.what;
     EXPECT_EQ(service.sleeps, c.sleeps) << c.what;
     window->DestroyWindow();  // deletes the object
-    EXPECT_EQ(sessions.unregistrations, c.unregistrations) << c.what;
+    EXPECT_EQ(static_cast<int>(sessions.unregistered.size()), c.unregistrations) << c.what;
   }
 }
 

@@ -13,7 +13,6 @@
 #include "sessionagent/agent_server.h"
 #include "sessionagent/font_environment.h"
 #include "sessionagent/instance_mutex.h"
-#include "sessionagent/session_notifications.h"
 
 namespace AgentFakes {
 
@@ -146,21 +145,6 @@ class CFakeFontEnvironment : public UI::IFontEnvironment {
     pixels = pixelsPerInch;
     return screen;
   }
-};
-
-// Answers registrations from a script (then true) and counts them.
-class CFakeSessionNotifications : public CredentialProviderUI::ISessionNotifications {
- public:
-  std::vector<bool> answers;
-  int registrations = 0;
-  int unregistrations = 0;
-
-  bool Register(HWND) override {
-    const bool answer = registrations < static_cast<int>(answers.size()) ? answers[static_cast<std::size_t>(registrations)] : true;
-    ++registrations;
-    return answer;
-  }
-  void Unregister(HWND) override { ++unregistrations; }
 };
 
 }  // namespace AgentFakes

@@ -21,6 +21,8 @@
 #include "productdata/settings/settings_data.h"
 #include "testing/accountsfake/fake_account_api.h"
 #include "testing/corefakes/core_fakes.h"
+#include "testing/sessionfakes/fake_session_notification.h"
+#include "testing/sessionfakes/scripted_term_service.h"
 #include "testing/usbfake/fake_device_io.h"
 #include "testing/usbfake/switch_device_io.h"
 
@@ -83,8 +85,8 @@ class CRecordingListener : public CredentialProvider::ICoreEventListener {
 struct CCoreSeamFakes {
   Testing::CFakeAccountApi accounts;
   UsbFake::CSwitchIo usb;
-  CoreFakes::CFakeSessionNotification sessions;
-  CoreFakes::CFakeTermService termService;
+  SessionFakes::CFakeSessionNotification sessions;
+  SessionFakes::CScriptedTermService termService;
   CoreFakes::CFakeWindowsVersion version;
   CoreFakes::CFakeWindowHooks hooks;
 

@@ -38,8 +38,8 @@ class SessionWindow : public ::testing::Test {
     return ::SendMessageA(window->Handle(), WM_WTSSESSION_CHANGE, code, static_cast<LPARAM>(id));
   }
 
-  CoreFakes::CFakeSessionNotification sessions;
-  CoreFakes::CFakeTermService service;
+  SessionFakes::CFakeSessionNotification sessions;
+  SessionFakes::CScriptedTermService service;
   CCredentialProviderWnd* window = nullptr;
 };
 
@@ -114,7 +114,9 @@ TEST_F(SessionWindow, RegistersOnceMoreOnlyWhenTheRemoteDesktopServiceRuns) {
     service = {};
     if (!c.firstWorks) sessions.answers = {false};
     service.startType = c.startType;
-    service.runningAfterQueries = c.runningAfterQueries;
+    // Not running for that many queries, then running.
+    service.states.assign(static_cast<std::size_t>(c.runningAfterQueries), 0);
+    service.afterScript = 1;
     ASSERT_NE(Make(nullptr), nullptr);
     EXPECT_EQ(sessions.registered.size(), c.attemptsAtOnce);
     PumpUntil([&] { return sessions.registered.size() == c.attemptsInTheEnd; }, 3000);
@@ -122,7 +124,7 @@ TEST_F(SessionWindow, RegistersOnceMoreOnlyWhenTheRemoteDesktopServiceRuns) {
     EXPECT_EQ(sessions.registered.size(), c.attemptsInTheEnd);
     for (HWND registered : sessions.registered) EXPECT_EQ(registered, window->Handle());
     if (c.firstWorks || c.startType == 4) {
-      EXPECT_EQ(service.runningQueries, 0);
+      EXPECT_EQ(service.queries, 0);
     }
     ::DestroyWindow(window->Handle());
     window = nullptr;
@@ -134,13 +136,13 @@ class CCountingWindow : public Framework::CWindow {
  public:
   int seen = 0;
   int queriesWhenSeen = -1;
-  CoreFakes::CFakeTermService* service = nullptr;
+  SessionFakes::CScriptedTermService* service = nullptr;
 
  protected:
   bool HandleMessage(UINT message, WPARAM, LPARAM, LRESULT& result) override {
     if (message != WM_APP + 9) return false;
     ++seen;
-    queriesWhenSeen = service->runningQueries;
+    queriesWhenSeen = service->queries;
     result = 0;
     return true;
   }
@@ -148,12 +150,12 @@ class CCountingWindow : public Framework::CWindow {
 
 TEST_F(SessionWindow, WaitsForAServiceThatNeverRunsWithoutBlockingTheThread) {
   sessions.answers = {false};
-  service.runningAfterQueries = -1;
+  service.afterScript = 0;  // never runs
   service.secondsPerReading = 600;  // the whole wait passes within two readings
   const ULONGLONG before = ::GetTickCount64();
   ASSERT_NE(Make(nullptr), nullptr);
   EXPECT_LT(::GetTickCount64() - before, 500u) << "Create waited for the service";
-  EXPECT_EQ(service.runningQueries, 1) << "asked once at once";
+  EXPECT_EQ(service.queries, 1) << "asked once at once";
 
   CCountingWindow other;
   other.service = &service;
@@ -163,9 +165,9 @@ TEST_F(SessionWindow, WaitsForAServiceThatNeverRunsWithoutBlockingTheThread) {
   ASSERT_TRUE(PumpUntil([&] { return other.seen == 1; }));
   EXPECT_EQ(other.queriesWhenSeen, 1) << "the message waited for the service";
 
-  ASSERT_TRUE(PumpUntil([&] { return service.runningQueries == 2; }, 3000)) << "no look a second later";
+  ASSERT_TRUE(PumpUntil([&] { return service.queries == 2; }, 3000)) << "no look a second later";
   PumpFor(1500);
-  EXPECT_EQ(service.runningQueries, 2) << "the wait did not end after its time";
+  EXPECT_EQ(service.queries, 2) << "the wait did not end after its time";
   EXPECT_EQ(sessions.registered.size(), 1u);
 }
 

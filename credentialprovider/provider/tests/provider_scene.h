@@ -14,6 +14,8 @@
 #include "credentialprovider/core/tests/core_test_support.h"
 #include "testing/accountsfake/fake_account_api.h"
 #include "testing/corefakes/core_fakes.h"
+#include "testing/sessionfakes/fake_session_notification.h"
+#include "testing/sessionfakes/scripted_term_service.h"
 #include "testing/logonfake/fake_logon_api.h"
 #include "testing/logonreplay/logon_replay.h"
 #include "testing/logonreplay/scripted_dialog_threads.h"

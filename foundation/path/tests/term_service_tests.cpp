@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "testing/termservicefake/scripted_term_service.h"
+#include "testing/sessionfakes/scripted_term_service.h"
 
 namespace {
 
-using TermServiceFake::CScriptedTermService;
+using SessionFakes::CScriptedTermService;
 
 TEST(TermService, EnabledForStartTypesZeroToThree) {
   for (std::uint32_t type = 0; type <= 5; ++type) {

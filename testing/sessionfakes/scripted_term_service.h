@@ -1,5 +1,6 @@
 // A stand-in for the service manager's answers about the Remote Desktop service: it answers
-// from a script, and each sleep moves its clock on by the sleep's length instead of waiting.
+// from a script, and its clock moves by each sleep's length (and, if asked, by a set step at
+// every reading) instead of with the time.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +8,19 @@
 
 #include "foundation/path/term_service.h"
 
-namespace TermServiceFake {
+namespace SessionFakes {
 
 class CScriptedTermService : public Path::ITermService {
  public:
   bool startTypeKnown = true;
-  std::uint32_t startType = 2;
-  std::vector<int> states;  // per query: 1 running, 0 not yet, -1 the query fails; then 0
+  std::uint32_t startType = 2;  // automatic
+  // Per query of the running state: 1 running, 0 not yet, -1 the query fails; after the
+  // script, `afterScript`.
+  std::vector<int> states;
+  int afterScript = 0;
+  // The clock moves on by this much at every reading.
+  std::uint64_t secondsPerReading = 0;
+
   int startTypeQueries = 0;
   int queries = 0;
   int sleeps = 0;
@@ -25,7 +32,7 @@ class CScriptedTermService : public Path::ITermService {
     return startTypeKnown;
   }
   bool QueryRunning(bool& running) override {
-    const int state = queries < static_cast<int>(states.size()) ? states[static_cast<std::size_t>(queries)] : 0;
+    const int state = queries < static_cast<int>(states.size()) ? states[static_cast<std::size_t>(queries)] : afterScript;
     ++queries;
     if (state < 0) return false;
     running = state == 1;
@@ -35,7 +42,10 @@ class CScriptedTermService : public Path::ITermService {
     ++sleeps;
     now += ms / 1000;
   }
-  std::uint64_t NowSeconds() override { return now; }
+  std::uint64_t NowSeconds() override {
+    now += secondsPerReading;
+    return now;
+  }
 };
 
-}  // namespace TermServiceFake
+}  // namespace SessionFakes

@@ -1,9 +1,10 @@
-// Registration of a window for the session-change notifications of its own session.
+// The registration of a window for its own session's change notifications
+// (WM_WTSSESSION_CHANGE), which the provider's session window and the agent's window both make.
 #pragma once
 
 #include <windows.h>
 
-namespace CredentialProvider {
+namespace Path {
 
 class ISessionNotification {
  public:
@@ -16,4 +17,4 @@ class ISessionNotification {
 // The Remote Desktop Services calls.
 ISessionNotification& SystemSessionNotification();
 
-}  // namespace CredentialProvider
+}  // namespace Path

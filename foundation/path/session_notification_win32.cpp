@@ -1,14 +1,15 @@
-#include "credentialprovider/platform/session_notification.h"
+#include "foundation/path/session_notification.h"
 
 #include <wtsapi32.h>
 
-namespace CredentialProvider {
-
+namespace Path {
 namespace {
 
 class CSystemSessionNotification final : public ISessionNotification {
  public:
-  bool Register(HWND window) override { return ::WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION) != FALSE; }
+  bool Register(HWND window) override {
+    return ::WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION) != FALSE;
+  }
   void Unregister(HWND window) override { ::WTSUnRegisterSessionNotification(window); }
 };
 
@@ -19,4 +20,4 @@ ISessionNotification& SystemSessionNotification() {
   return notification;
 }
 
-}  // namespace CredentialProvider
+}  // namespace Path
