@@ -6,16 +6,8 @@ namespace {
 constexpr std::uint16_t kKeyNumber = 1;
 }
 
-std::string QualifiedName(const CAccount& account) { return std::string(kComputer) + "\\" + account.user; }
-
 CSignInPc::CSignInPc() {
-  for (const CAccount* account : {&kTaro, &kHanako}) {
-    accounts.accounts.push_back({account->wideUser, account->fullName, UF_NORMAL_ACCOUNT, account->sid});
-    accounts.names[QualifiedName(*account)] = {account->sid, kComputer, SidTypeUser};
-  }
-  accounts.computerName = kComputer;
-  accounts.sessions = {{1, kTaro.user, kComputer, WTSActive}};
-  accounts.currentSession = 1;
+  CoreTest::SetUpLocalAccounts(accounts, {&kTaro, &kHanako});
   m_trees.push_back(CoreTest::Plugged({}));
   usb.Use(m_trees.back().get());
 }

@@ -21,15 +21,10 @@
 
 namespace Demo {
 
-struct CAccount {
-  const char* user;
-  const wchar_t* wideUser;
-  const wchar_t* fullName;
-  const char* sid;
-};
+using CAccount = CoreTest::CLocalAccount;
+using CoreTest::kComputer;
 inline const CAccount kTaro{"taro", L"taro", L"\u5c71\u7530 \u592a\u90ce", "S-1-5-21-1-1001"};       // 山田 太郎
 inline const CAccount kHanako{"hanako", L"hanako", L"\u4f50\u85e4 \u82b1\u5b50", "S-1-5-21-1-1002"};  // 佐藤 花子
-inline constexpr char kComputer[] = "TESTPC";
 
 // Values of a key entry's sign-in: 1 the key signs in with the stored password (asked once at
 // the first sign-in), 2 the password is asked each time.
@@ -68,8 +63,5 @@ class CSignInPc : public CoreTest::CCoreSeamFakes {
   std::vector<std::unique_ptr<UsbFake::CFakeDeviceIo>> m_trees;
   bool m_keyIn = false;
 };
-
-// The domain-qualified name, as the logon UI and the accounts know it.
-std::string QualifiedName(const CAccount& account);
 
 }  // namespace Demo

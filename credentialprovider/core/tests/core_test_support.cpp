@@ -169,6 +169,18 @@ void CRecordingListener::OnEnableChange(const int* enabled) {
   if (onEnableChange) onEnableChange();
 }
 
+std::string QualifiedName(const CLocalAccount& account) { return std::string(kComputer) + "\\" + account.user; }
+
+void SetUpLocalAccounts(Testing::CFakeAccountApi& fake, std::initializer_list<const CLocalAccount*> accounts) {
+  for (const CLocalAccount* account : accounts) {
+    fake.accounts.push_back({account->wideUser, account->fullName, UF_NORMAL_ACCOUNT, account->sid});
+    fake.names[QualifiedName(*account)] = {account->sid, kComputer, SidTypeUser};
+  }
+  fake.computerName = kComputer;
+  if (accounts.size() != 0) fake.sessions = {{1, (*accounts.begin())->user, kComputer, WTSActive}};
+  fake.currentSession = 1;
+}
+
 void CCoreSeamFakes::PutInto(CredentialProvider::CPlatform& platform) {
   platform.accounts = &accounts;
   platform.usbDevices = &usb;

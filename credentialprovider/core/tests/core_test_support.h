@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,20 @@ class CRecordingListener : public CredentialProvider::ICoreEventListener {
   void OnUsbChange() override;
   void OnEnableChange(const int* enabled) override;
 };
+
+// A local account of the computer the tests play, kComputer.
+struct CLocalAccount {
+  const char* user;
+  const wchar_t* wideUser;
+  const wchar_t* fullName;
+  const char* sid;
+};
+inline constexpr char kComputer[] = "TESTPC";
+// kComputer, a backslash and the user name.
+std::string QualifiedName(const CLocalAccount& account);
+// The fake accounts hold these local accounts of kComputer, and session 1, the current one, is
+// the first account's and active.
+void SetUpLocalAccounts(Testing::CFakeAccountApi& fake, std::initializer_list<const CLocalAccount*> accounts);
 
 // A fake of each of the core's seams, for this process's platform or for the DLL's test build.
 struct CCoreSeamFakes {

@@ -6,8 +6,6 @@
 
 namespace ProviderTest {
 
-std::string QualifiedName(const CTestAccount& account) { return std::string(kComputer) + "\\" + account.user; }
-
 std::string TestName(const char* what) {
   std::string name = what;
   for (char& c : name) {
@@ -31,13 +29,7 @@ void ProviderScene::SetUp() {
   CoreTest::RemoveDataFiles();
   ASSERT_TRUE(CoreTest::PlantMachineRecord());
 
-  for (const CTestAccount* account : {&kTaro, &kHanako}) {
-    accounts.accounts.push_back({account->wideUser, account->fullName, UF_NORMAL_ACCOUNT, account->sid});
-    accounts.names[QualifiedName(*account)] = {account->sid, kComputer, SidTypeUser};
-  }
-  accounts.computerName = kComputer;
-  accounts.sessions = {{1, kTaro.user, kComputer, WTSActive}};
-  accounts.currentSession = 1;
+  CoreTest::SetUpLocalAccounts(accounts, {&kTaro, &kHanako});
   Plug({});
 
   CredentialProvider::CPlatform fakes{};

@@ -24,17 +24,12 @@
 namespace ProviderTest {
 
 // The two accounts of the PC; the session's user is Taro.
-struct CTestAccount {
-  const char* user;
-  const wchar_t* wideUser;
-  const wchar_t* fullName;
-  const char* sid;
-};
+using CTestAccount = CoreTest::CLocalAccount;
+using CoreTest::kComputer;
+using CoreTest::QualifiedName;
 inline const CTestAccount kTaro{"taro", L"taro", L"\u5c71\u7530 \u592a\u90ce", "S-1-5-21-1-1001"};  // 山田 太郎
 inline const CTestAccount kHanako{"hanako", L"hanako", L"\u82b1\u5b50", "S-1-5-21-1-1002"};         // 花子
-inline constexpr char kComputer[] = "TESTPC";
 
-std::string QualifiedName(const CTestAccount& account);
 // A case's description as a test name.
 std::string TestName(const char* what);
 std::u16string Utf16(const std::string& ascii);
